@@ -1,0 +1,20 @@
+#pragma once
+// Numbers as the screens show them, and the conversion of positions to pixels.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace sapperon {
+
+// The decimal digits of a whole number, after a blank when it is not negative and
+// a "-" when it is: 71 gives " 71", -1 gives "-1".
+inline std::string number_text(float value) {
+    const long n = std::lround(std::trunc(value));
+    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+// A 32-bit float position to a whole pixel: to the nearest integer, halves to even
+// (2.5 gives 2, 3.5 gives 4).
+inline std::int16_t to_pixel(float value) { return static_cast<std::int16_t>(std::nearbyint(value)); }
+
+}  // namespace sapperon

@@ -1,0 +1,35 @@
+#pragma once
+// Key strings as the keyboard delivers them: empty for no key, one character for an
+// ordinary key, or the zero byte followed by the scan code's character for an
+// extended key.
+#include <string>
+
+namespace sapperon::keys {
+
+using namespace std::string_literals;
+
+inline const std::string none;
+inline const std::string backspace = "\b"s;
+inline const std::string tab = "\t"s;
+inline const std::string enter = "\r"s;
+inline const std::string esc = "\x1b"s;
+inline const std::string space = " "s;
+
+inline std::string extended(char scan_code) { return std::string(1, '\0') + scan_code; }
+
+inline const std::string up = "\0H"s;
+inline const std::string down = "\0P"s;
+inline const std::string left = "\0K"s;
+inline const std::string right = "\0M"s;
+inline const std::string home = "\0G"s;
+inline const std::string end = "\0O"s;
+inline const std::string page_up = "\0I"s;
+inline const std::string page_down = "\0Q"s;
+inline const std::string insert = "\0R"s;
+inline const std::string del = "\0S"s;
+// F1 to F10 have the scan codes 59 to 68 (";" to "D").
+inline std::string function_key(int n) { return extended(static_cast<char>(58 + n)); }
+
+inline bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+
+}  // namespace sapperon::keys

@@ -1,0 +1,79 @@
+#pragma once
+// The one interface through which the game reaches the machine: the text and
+// graphics screens, the keyboard, the clock, random numbers, the bell, the pause
+// and the record file.  Backends (a window, a browser tab, a script) implement it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.hpp"
+#include "platform/random.hpp"
+#include "platform/record_file.hpp"
+#include "platform/text_screen.hpp"
+
+namespace sapperon {
+
+enum class VideoMode {
+    text,          // 80x25 colour text
+    graphics,      // 640x480, 16 colours
+    graphics_350,  // 640x350, 16 colours: passed through on the way out of the program
+};
+
+struct LocalTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+    double fraction = 0;  // of the current second, 0 <= fraction < 1
+};
+
+class Platform {
+public:
+    Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    virtual ~Platform() = default;
+
+    // --- screens ---------------------------------------------------------------
+    Framebuffer& graphics() { return graphics_; }
+    TextScreen& text() { return text_; }
+    [[nodiscard]] VideoMode mode() const { return mode_; }
+    // Switches the display mode; the new mode's screen starts out cleared.
+    // Backends that override it call this first.
+    virtual void set_mode(VideoMode mode);
+
+    // --- keyboard ----------------------------------------------------------------
+    // One key or the empty string; never waits for a key.  A backend may sleep a
+    // few milliseconds inside when no key is waiting (and shows what changed on
+    // the screen), but never so long that a clock shown in whole seconds lags.
+    virtual std::string poll_key() = 0;
+
+    // --- clock -------------------------------------------------------------------
+    virtual LocalTime local_time() = 0;
+    double seconds_since_midnight();
+    std::string date_text();  // "mm-dd-yyyy"
+    std::string time_text();  // "hh:mm:ss"
+
+    // --- random numbers, sound -----------------------------------------------------
+    Random& random() { return random_; }
+    virtual void beep() = 0;
+    // A silent wait; the screen stays as it is.
+    virtual void pause(double seconds) = 0;
+
+    // --- files -------------------------------------------------------------------
+    virtual FileSystem& files() = 0;
+
+    // --- hooks for scripted tests ----------------------------------------------------
+    // The cells the next game's mines go on, when a test fixed them; called once per
+    // game with the mine count in force.
+    virtual std::optional<std::vector<int>> take_fixed_mines(int mine_count) {
+        (void)mine_count;
+        return std::nullopt;
+    }
+
+private:
+    Framebuffer graphics_;
+    TextScreen text_;
+    VideoMode mode_ = VideoMode::text;
+    Random random_;
+};
+
+}  // namespace sapperon
