@@ -1,10 +1,8 @@
-// Stand-ins for the game's screens until they are written.
+// Stand-in for the new game screen until it is written.
 #include "game/new_game.hpp"
-#include "game/options_screen.hpp"
 
 namespace sapperon {
 
-Screen run_options_screen(Program&) { return Screen::main_menu_list; }
 Screen start_new_game(Program&) { return Screen::main_menu_full; }
 
 }  // namespace sapperon
