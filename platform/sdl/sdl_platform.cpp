@@ -1,0 +1,132 @@
+#include "platform/sdl/sdl_platform.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/sdl/clock.hpp"
+#include "platform/sdl/key_translation.hpp"
+
+namespace sapperon::sdl {
+
+SdlPlatform::SdlPlatform(FileSystem& files) : files_(files) {
+    const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
+    no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
+}
+
+void SdlPlatform::set_mode(VideoMode mode) {
+    Platform::set_mode(mode);
+    // The monitor shows the new mode's empty screen at once.
+    present();
+}
+
+void SdlPlatform::present() { window_.present(mode(), graphics(), text(), SDL_GetTicks64()); }
+
+std::string SdlPlatform::poll_key() {
+    take_pending_events();
+    check_closed();
+    present();
+    if (keys_.empty()) {
+        // Just after the next whole second, so that a clock shown in seconds is on time.
+        const std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
+        wait_until(deadline, true);
+    }
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+LocalTime SdlPlatform::local_time() { return local_time_now(); }
+
+void SdlPlatform::beep() { bell_.ring(SDL_GetTicks64()); }
+
+void SdlPlatform::pause(double seconds) {
+    take_pending_events();
+    check_closed();
+    present();
+    if (no_pause_ || !(seconds > 0)) return;
+    wait_until(SDL_GetTicks64() + static_cast<std::uint64_t>(seconds * 1000.0), false);
+}
+
+void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
+    for (;;) {
+        check_closed();
+        if (stop_at_key && !keys_.empty()) return;
+        const std::uint64_t now = SDL_GetTicks64();
+        bell_.settle(now);
+        if (now >= deadline) return;
+        present();
+        std::uint64_t wake = deadline;
+        if (mode() == VideoMode::text) wake = std::min(wake, next_blink_toggle(now));
+        if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::uint64_t>(wake - now, 1))) != 0) {
+            handle(event);
+            take_pending_events();
+        }
+    }
+}
+
+void SdlPlatform::take_pending_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void SdlPlatform::check_closed() const {
+    if (closed_) throw WindowClosed{};
+}
+
+void SdlPlatform::handle(const SDL_Event& event) {
+    const auto queue = [this](std::string key) {
+        if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
+    };
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: window_.invalidate(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const KeyDownResult result = translate_key_down(event.key.keysym.sym, event.key.keysym.mod);
+            if (result.action == WindowAction::toggle_full_screen) {
+                if (event.key.repeat == 0) window_.toggle_full_screen();
+            } else if (result.action == WindowAction::screenshot) {
+                if (event.key.repeat == 0) save_screenshot();
+            } else if (!result.key.empty()) {
+                queue(result.key);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (std::string& key : translate_text(event.text.text)) queue(std::move(key));
+            break;
+        default: break;
+    }
+}
+
+void SdlPlatform::save_screenshot() {
+    present();
+    for (int n = 1; n <= 999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sapperon-%03d.png", n);
+        struct stat info {};
+        if (stat(name, &info) == 0) continue;
+        if (!write_png(name, window_.picture(mode(), graphics(), text(), SDL_GetTicks64()))) {
+            std::fprintf(stderr, "sapperon: cannot write %s\n", name);
+        }
+        return;
+    }
+    std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
+}
+
+}  // namespace sapperon::sdl

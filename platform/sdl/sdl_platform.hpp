@@ -1,0 +1,64 @@
+#pragma once
+// The desktop backend: the game in a window, with the real keyboard, clock, bell
+// and files.
+//
+// Waiting: a poll that finds no key shows what changed and then sleeps in SDL's
+// event wait until a key comes, or at the latest until just after the clock's
+// next whole second, so an idle game costs almost nothing and a clock shown in
+// seconds still changes on time.  The pause really waits, and the window stays
+// responsive meanwhile.
+//
+// Closing the window ends the program at once: the next poll or pause throws
+// WindowClosed, which no screen catches; the program unwinds (closing the
+// highscore file) and main() ends normally.
+//
+// Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
+// returns at once (the title screen's three seconds are skipped).
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/sdl/bell.hpp"
+#include "platform/sdl/window.hpp"
+
+namespace sapperon::sdl {
+
+// Thrown out of poll_key and pause once the window was closed.  Not a Failure:
+// it ends the program rather than a screen.
+struct WindowClosed {};
+
+class SdlPlatform : public Platform {
+public:
+    explicit SdlPlatform(FileSystem& files);  // throws WindowError
+
+    void set_mode(VideoMode mode) override;
+    std::string poll_key() override;
+    LocalTime local_time() override;
+    void beep() override;
+    void pause(double seconds) override;
+    FileSystem& files() override { return files_; }
+
+    // The keys a PC's keyboard buffer holds; further keys are dropped until the
+    // program reads some.
+    static constexpr std::size_t key_buffer_size = 15;
+
+private:
+    void present();
+    void take_pending_events();
+    void handle(const SDL_Event& event);
+    // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
+    // handling window events and blinking meanwhile.
+    void wait_until(std::uint64_t deadline, bool stop_at_key);
+    void check_closed() const;
+    void save_screenshot();
+
+    FileSystem& files_;
+    Window window_;
+    Bell bell_;
+    std::deque<std::string> keys_;
+    bool closed_ = false;
+    bool no_pause_ = false;
+};
+
+}  // namespace sapperon::sdl
