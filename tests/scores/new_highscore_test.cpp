@@ -9,6 +9,7 @@
 #include "platform/keys.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores_fixture.hpp"
+#include "screen_reading.hpp"
 
 namespace sapperon::testing {
 namespace {
@@ -176,6 +177,56 @@ TEST_F(NewHighscoreTest, DiskFullOnSavingKeepsTheFileAsItWas) {
     EXPECT_EQ(file(), before);
     EXPECT_FALSE(program.highscore_file_was_new) << "the report must not delete a file of whole records";
     EXPECT_EQ(program.highscore_file, nullptr) << "the write that ran out of space closed the file";
+}
+
+TEST_F(NewHighscoreTest, QualifyingTimeShowsThePromptAndTheNameField) {
+    prepare_highscore_file(program);
+    program.elapsed_time = 31;
+    program.player_name = "Ann";
+    platform.graphics().plot(600, 470, 9);
+    EXPECT_THROW(enter_new_highscore(program), OutOfKeys) << "the field waits for keys";
+
+    const Framebuffer& screen = platform.graphics();
+    EXPECT_EQ(screen.at(600, 470), 0) << "the screen was cleared";
+    EXPECT_EQ(screen_text(screen, 28, 23, 35), "YOU HAVE REACHED A NEW HIGHSCORE!!!");
+    EXPECT_EQ(band_colours(screen, 28, 23), bands(14, 12, 4));
+    EXPECT_EQ(screen_text(screen, 30, 13, 23), "PLEASE ENTER YOUR NAME:");
+    EXPECT_EQ(band_colours(screen, 30, 13), bands(14, 10, 2));
+    EXPECT_EQ(screen_text(screen, 30, 36, 6), " Ann_ ") << "the field starts with the last name";
+}
+
+TEST_F(NewHighscoreTest, SlowTimeClearsTheScreenAndAsksNothing) {
+    make_file(Level::easy, times_of_full_block());
+    platform.graphics().plot(600, 470, 9);
+    EXPECT_EQ(win(Level::easy, 200), Screen::main_menu_full);
+    EXPECT_EQ(platform.graphics().at(600, 470), 0);
+    EXPECT_EQ(screen_text(platform.graphics(), 28, 23, 35), std::string(35, ' '));
+    EXPECT_EQ(platform.keys.size(), 1U) << "no key was read";
+}
+
+TEST_F(NewHighscoreTest, TypedNamesAreStoredAndOfferedAgainAtTheNextEntry) {
+    prepare_highscore_file(program);
+    program.elapsed_time = 50;
+    platform.type("Zed\r");
+    ASSERT_EQ(enter_new_highscore(program), Screen::highscore_tables);
+    EXPECT_EQ(name_of(1).substr(0, 4), "Zed ");
+
+    program.elapsed_time = 20;
+    platform.type("\ba\r");  // the field starts with "Zed"
+    ASSERT_EQ(enter_new_highscore(program), Screen::highscore_tables);
+    EXPECT_EQ(name_of(1).substr(0, 4), "Zea ");
+    EXPECT_EQ(name_of(2).substr(0, 4), "Zed ");
+
+    program.player_name.clear();
+    program.elapsed_time = 10;
+    platform.type("\r");
+    ASSERT_EQ(enter_new_highscore(program), Screen::highscore_tables);
+    EXPECT_EQ(name_of(1).substr(0, 7), "Noname ");
+
+    program.elapsed_time = 5;
+    platform.type("!\x1b");  // Esc ends the field like Enter
+    ASSERT_EQ(enter_new_highscore(program), Screen::highscore_tables);
+    EXPECT_EQ(name_of(1).substr(0, 8), "Noname! ");
 }
 
 }  // namespace
