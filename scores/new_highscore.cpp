@@ -49,7 +49,8 @@ Screen enter_new_highscore(Program& program) {
     if (without_trailing_spaces(program.player_name).empty()) program.player_name = "Noname";
 
     HighscoreRecord& entry = program.highscore_table[last];
-    entry.time.set(std::to_string(std::lround(program.elapsed_time)));
+    // A whole number of seconds, 0 to 9999, as bare digits.
+    entry.time.set(std::to_string(static_cast<long>(std::nearbyint(program.elapsed_time))));
     entry.name.set(program.player_name);
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
