@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace sapperon {
@@ -25,6 +25,8 @@ struct StepCase {
     std::vector<void (*)(GameSettings&)> steps;
     GameSettings to;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingSteps : public ::testing::TestWithParam<StepCase> {};
 
