@@ -42,14 +42,16 @@ void draw_glyph(Program& program, float g, float k, std::string_view key) {
 void clear_game_screen(Program& program) { program.platform.graphics().clear(0); }
 
 void draw_board_frame(Program& program) {
-    const float width = program.settings.width;
-    const float height = program.settings.height;
+    const int width = program.settings.width;
+    const int height = program.settings.height;
     const float top = program.row_offset;
     const float left = program.column_offset;
-    for (float k = left; k <= left + width + 1; ++k) draw_square(program, top + height + 1, k, frame_look);
-    for (float k = left; k <= left + width + 1; ++k) draw_square(program, top, k, frame_look);
-    for (float g = top + 1; g <= top + height + 1; ++g) draw_square(program, g, left, frame_look);
-    for (float g = top + 1; g <= top + height + 1; ++g) draw_square(program, g, left + width + 1, frame_look);
+    const auto bottom = top + static_cast<float>(height + 1);
+    const auto right = left + static_cast<float>(width + 1);
+    for (int i = 0; i <= width + 1; ++i) draw_square(program, bottom, left + static_cast<float>(i), frame_look);
+    for (int i = 0; i <= width + 1; ++i) draw_square(program, top, left + static_cast<float>(i), frame_look);
+    for (int i = 1; i <= height + 1; ++i) draw_square(program, top + static_cast<float>(i), left, frame_look);
+    for (int i = 1; i <= height + 1; ++i) draw_square(program, top + static_cast<float>(i), right, frame_look);
 }
 
 void draw_covered_board(Program& program) {

@@ -37,9 +37,9 @@ void flood_open(Program& program) {
     const int width = program.settings.width;
     const int height = program.settings.height;
     const Minefield& field = program.field;
-    // One and a half times the longer side, a number that may end in .5.
-    const float sweeps = 1.5F * static_cast<float>(std::max(width, height));
-    for (float sweep = 1; sweep <= sweeps; ++sweep) {
+    // As many sweeps as one and a half times the longer side, rounded down.
+    const auto sweeps = static_cast<int>(1.5F * static_cast<float>(std::max(width, height)));
+    for (int sweep = 1; sweep <= sweeps; ++sweep) {
         int m = 0;
         for (int r = 1; r <= height; ++r) {
             const float g = program.row_offset + static_cast<float>(r);
