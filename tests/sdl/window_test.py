@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""The desktop game in a real window on a private X server: real keys, pictures of
+the window compared with what the game draws, and the ways the program ends.
+
+    window_test.py SAPPERON [SAPPERON_HEADLESS]
+
+With the script driver given, the game's own pictures (Ctrl+F5) are also compared
+with the driver's pictures of the same screens."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xwindow import XServer, read_picture, scaled_differences, window_point  # noqa: E402
+
+HIGHSCORE_FILE = "SAPPERON.HIG"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+    return condition
+
+
+class Game:
+    """One run of the game in its own window."""
+
+    def __init__(self, server, program, directory):
+        self.server, self.directory = server, directory
+        self.process = subprocess.Popen([program], cwd=directory, env=server.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.window = server.find_window()
+
+    def shot(self):
+        return self.server.capture(self.window)
+
+    def keys(self, *names):
+        self.server.keys(self.window, *names)
+
+    def picture_index(self, image, picture_width, picture_height, x, y):
+        wx, wy = window_point(image.width, image.height, picture_width, picture_height, x, y)
+        return image.index(wx, wy)
+
+    def wait_graphics(self, condition, what):
+        """Waits until the window shows a graphics screen for which
+        condition(index_at) holds, index_at(x, y) giving the palette index the
+        window shows for screen pixel (x, y)."""
+        return self.server.wait_for(
+            self.window, lambda im: condition(lambda x, y: self.picture_index(im, 640, 480, x, y)), what=what)
+
+    def screenshot(self):
+        """The game's own picture of its screen (Ctrl+F5) and the name it wrote."""
+        before = set(os.listdir(self.directory))
+        self.keys("ctrl+F5")
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            new = sorted(n for n in set(os.listdir(self.directory)) - before if n.startswith("sapperon-"))
+            if new:
+                time.sleep(0.1)  # let the writer finish the file
+                return read_picture(os.path.join(self.directory, new[0])), new[0]
+            time.sleep(0.02)
+        raise AssertionError("Ctrl+F5 wrote no picture")
+
+    def matches_own_picture(self, skip=None, tries=4):
+        """The window shows the game's own picture, scaled and centred on black.
+        Blinking and the clock may change between the two pictures, so a few
+        tries are allowed."""
+        differing = None
+        for _ in range(tries):
+            before = self.shot()
+            picture, name = self.screenshot()
+            after = self.shot()
+            differing = min(scaled_differences(before, picture, skip), scaled_differences(after, picture, skip))
+            if differing == 0:
+                return picture, name
+        check(False, f"the window differs from the game's picture in {differing} pixels")
+        return picture, name
+
+    def highscore_bytes(self):
+        with open(os.path.join(self.directory, HIGHSCORE_FILE), "rb") as f:
+            return f.read()
+
+    def wait_end(self, timeout):
+        try:
+            self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return None
+        return self.process.returncode
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        out, err = self.process.communicate()
+        return out, err
+
+
+# --- the script driver's pictures of the same screens --------------------------------
+
+HEADLESS_SCRIPT = """\
+snap title.png
+wait 3
+snap menu.png
+key Down
+snap menu_down.png
+key Up
+key Enter
+snap board.png
+key Right
+snap board_right.png
+"""
+
+
+def headless_pictures(driver):
+    if not driver:
+        return None
+    directory = tempfile.mkdtemp(prefix="sapperon-headless-")
+    with open(os.path.join(directory, "session.script"), "w") as f:
+        f.write(HEADLESS_SCRIPT)
+    subprocess.run([driver, "session.script"], cwd=directory, check=True, capture_output=True, timeout=60)
+    return {name: read_picture(os.path.join(directory, name + ".png"))
+            for name in ("title", "menu", "menu_down", "board", "board_right")}
+
+
+def same_graphics(picture, expected, skip=None):
+    """How many pixels of two 640x480 pictures differ."""
+    differing = 0
+    for y in range(480):
+        if picture.row(y) == expected.row(y):
+            continue
+        for x in range(640):
+            if picture.rgb(x, y) != expected.rgb(x, y) and not (skip and skip(x, y)):
+                differing += 1
+    return differing
+
+
+def text_cells_differing(picture, expected):
+    """The cells in which a 720x400 text picture (9-pixel cells) and a 640x400
+    one (8-pixel cells) differ in their first eight columns."""
+    cells = set()
+    for y in range(400):
+        for column in range(80):
+            for i in range(8):
+                if picture.rgb(column * 9 + i, y) != expected.rgb(column * 8 + i, y):
+                    cells.add((y // 16 + 1, column + 1, y % 16))
+    return cells
+
+
+def in_clock(x, y):
+    # The digits of the running TIME on the status line (columns 51 to 57 of row 60).
+    return y >= 472 and 400 <= x < 456
+
+
+# --- the checks ----------------------------------------------------------------------------
+
+def check_no_display(program):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    with tempfile.TemporaryDirectory() as directory:
+        result = subprocess.run([program], cwd=directory, env=env, capture_output=True, text=True, timeout=30)
+        left = os.listdir(directory)
+    lines = result.stderr.splitlines()
+    check(result.returncode == 1, f"without a display the exit status is {result.returncode}, not 1")
+    check(len(lines) == 1 and lines[0].startswith("sapperon: cannot open a window: ")
+          and len(lines[0]) > len("sapperon: cannot open a window: "),
+          f"without a display stderr is {result.stderr!r}")
+    check(left == [], f"without a display the game left {left}")
+
+
+def check_title(game, expected):
+    # Cell (1, 29) is the first cell of the red version box: a space, red on red.
+    title = game.server.wait_for(game.window, lambda im: game.picture_index(im, 720, 400, 28 * 9 + 4, 8) == 4,
+                                 what="the title screen")
+    check(title.width == 1280 and title.height == 960, f"the window is {title.width}x{title.height}, not 1280x960")
+    picture, name = game.matches_own_picture()
+    check(name == "sapperon-001.png", f"the first screenshot is {name}")
+    check((picture.width, picture.height) == (720, 400), f"the text screen's picture is {picture.width}x"
+                                                         f"{picture.height}, not 720x400")
+
+    def cell_colours(row, column):
+        return {picture.index((column - 1) * 9 + x, (row - 1) * 16 + y) for x in range(9) for y in range(16)}
+
+    check(cell_colours(1, 29) == {4}, "cell (1, 29) is not a red space")
+    check(cell_colours(1, 30) == {4, 14}, "cell (1, 30) is not yellow on red")
+    check(picture.index(29 * 9 + 3, 16) == 8 and picture.index(29 * 9 + 3, 31) == 0,
+          "cell (2, 30) is not an upper half block in dark grey")
+    check(cell_colours(3, 2) <= {1, 15} and 1 in cell_colours(3, 2), "cell (3, 2) is not on the blue bar")
+    check(all(cell_colours(6, c) <= {0, 15} for c in range(2, 24)) and 15 in cell_colours(6, 2),
+          "row 6 is not white on black")
+    if expected:
+        cells = text_cells_differing(picture, expected["title"])
+        # Only the text cursor (an underline in rows 14 and 15 of one cell) may differ.
+        cursor_cells = {(r, c) for r, c, y in cells}
+        check(len(cursor_cells) <= 1 and all(y >= 14 for _, _, y in cells),
+              f"the title screen differs from the script driver's in the cells {sorted(cursor_cells)[:10]}")
+
+
+def menu_selected(index_at):
+    return [index_at(240, 186 + 48 * i) for i in range(4)]
+
+
+def check_menu(game, expected):
+    game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+    picture, _ = game.matches_own_picture()
+    if expected:
+        check(same_graphics(picture, expected["menu"]) == 0, "the menu differs from the script driver's")
+    # The picture keeps its whole-number scale and stays centred in other window sizes.
+    for width, height in ((800, 700), (1000, 500), (500, 300)):
+        game.server.resize(game.window, width, height)
+        game.server.wait_for(game.window, lambda im, w=width, h=height: (im.width, im.height) == (w, h),
+                             what=f"the window at {width}x{height}")
+        time.sleep(0.2)
+        check(scaled_differences(game.shot(), picture) == 0, f"the menu is not shown right at {width}x{height}")
+    game.server.resize(game.window, 1280, 960)
+    game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1280, 960), what="the window back")
+
+    game.keys("Down")
+    game.wait_graphics(lambda at: menu_selected(at) == [7, 4, 7, 7], "GAME OPTIONS selected")
+    if expected:
+        picture, _ = game.screenshot()
+        check(same_graphics(picture, expected["menu_down"]) == 0, "the menu after Down differs from the driver's")
+    game.keys("Up", "Up")
+    game.wait_graphics(lambda at: menu_selected(at) == [7, 7, 7, 4], "END GAME selected after Up from the top")
+    game.keys("Down")
+    game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "START GAME selected after Down from the end")
+
+
+def check_board(game, expected):
+    game.keys("Return")
+    # The EASY board: the frame from (210, 120), the cursor's yellow outline on the first cell.
+    game.wait_graphics(lambda at: at(215, 125) == 8 and at(239, 140) == 14 and at(259, 140) == 15
+                       and at(259, 149) == 7, "the EASY board")
+    picture, _ = game.matches_own_picture()
+    if expected:
+        check(same_graphics(picture, expected["board"], in_clock) == 0, "the board differs from the driver's")
+    game.keys("Right")
+    game.wait_graphics(lambda at: at(239, 140) == 15 and at(259, 140) == 14, "the cursor on the second cell")
+    if expected:
+        picture, _ = game.screenshot()
+        check(same_graphics(picture, expected["board_right"], in_clock) == 0,
+              "the board after Right differs from the driver's")
+
+
+def run_session(server, program, expected):
+    """Start-up, menu, a game, back to the menu and END GAME."""
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory)
+        try:
+            check_title(game, expected)
+            check_menu(game, expected)
+            check_board(game, expected)
+            game.keys("Escape")
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after Esc")
+            before = game.highscore_bytes()
+            check(len(before) == 6144, f"the highscore file holds {len(before)} bytes, not 6144")
+            game.keys("Up", "Return")
+            status = game.wait_end(10)
+            check(status == 0, f"END GAME ends the program with status {status}")
+            check(game.highscore_bytes() == before, "END GAME changed the highscore file")
+        finally:
+            out, err = game.stop()
+        check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
+
+
+def run_closed(server, program, when):
+    """The window closed on the title screen or during a game ends the program at
+    once, with the highscore file as it was."""
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory)
+        try:
+            if when == "title":
+                game.server.wait_for(game.window, lambda im: game.picture_index(im, 720, 400, 28 * 9 + 4, 8) == 4,
+                                     what="the title screen")
+                time.sleep(0.5)
+            else:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+                game.keys("Return")
+                game.wait_graphics(lambda at: at(215, 125) == 8, "the board")
+            before = game.highscore_bytes()
+            started = time.monotonic()
+            game.server.close_window(game.window)
+            status = game.wait_end(10)
+            took = time.monotonic() - started
+            check(status == 0, f"closing the window on the {when} screen: exit status {status}")
+            check(took < 1.5, f"closing the window on the {when} screen took {took:.2f} s")
+            after = game.highscore_bytes()
+            check(len(after) == 6144 and after == before,
+                  f"closing the window on the {when} screen changed the highscore file")
+        finally:
+            out, err = game.stop()
+        check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
+
+
+def main():
+    program = sys.argv[1]
+    driver = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
+    check_no_display(program)
+    expected = headless_pictures(driver)
+    with XServer() as server:
+        run_session(server, program, expected)
+        run_closed(server, program, "title")
+        run_closed(server, program, "board")
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("all window checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,103 @@
+// The costliest keys of the game on the largest board (30 x 21): the Enter that
+// floods the board, a cursor move, and the highscore tables screen.  The screens
+// run on the unit tests' fake platform, so only the game's own work is timed.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "game/minefield.hpp"
+#include "game/new_game.hpp"
+#include "game/play_loop.hpp"
+#include "game/settings.hpp"
+#include "platform/keys.hpp"
+#include "scores/highscore_file.hpp"
+#include "scores/highscore_tables.hpp"
+#include "tests/support/fake_platform.hpp"
+
+namespace sapperon {
+namespace {
+
+using testing::FakePlatform;
+
+constexpr int largest_width = 30;
+constexpr int largest_height = 21;
+
+// A game on the largest board, set up and drawn, with the cursor on cell 1 and the
+// mines on the given cells.
+struct LargestBoard {
+    FakePlatform platform;
+    Program program{platform};
+
+    explicit LargestBoard(std::vector<int> mines) {
+        program.settings.width = largest_width;
+        program.settings.height = largest_height;
+        program.settings.mines = static_cast<float>(mines.size());
+        recognise_level(program.settings);
+        clear_minefield(program.field);
+        update_board_layout(program);
+        platform.fixed_mines = std::move(mines);
+        platform.press(keys::esc);  // leaves the play loop straight after the set-up
+        start_new_game(program);
+    }
+};
+
+// One mine in the far corner: Enter on the first cell opens every other cell.
+std::vector<int> corner_mine() { return {largest_width * largest_height}; }
+
+void new_game_on_largest_board(benchmark::State& state) {
+    for (auto _ : state) {
+        LargestBoard board(corner_mine());
+        benchmark::DoNotOptimize(board.program.areas_left);
+    }
+}
+BENCHMARK(new_game_on_largest_board)->Unit(benchmark::kMicrosecond);
+
+void enter_floods_largest_board(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<LargestBoard>(corner_mine());
+        board->platform.press(keys::enter);
+        board->platform.press(keys::esc);
+        state.ResumeTiming();
+        play_loop(board->program);
+        benchmark::DoNotOptimize(board->program.areas_left);
+        state.PauseTiming();
+        if (board->program.areas_left != 0) state.SkipWithError("the flood did not open the board");
+        board.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(enter_floods_largest_board)->Unit(benchmark::kMicrosecond);
+
+void cursor_move_on_largest_board(benchmark::State& state) {
+    LargestBoard board(corner_mine());
+    constexpr int moves = 64;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < moves / 2; ++i) {
+            board.platform.press(keys::right);
+            board.platform.press(keys::left);
+        }
+        board.platform.press(keys::esc);
+        state.ResumeTiming();
+        play_loop(board.program);
+    }
+    state.SetItemsProcessed(state.iterations() * moves);
+}
+BENCHMARK(cursor_move_on_largest_board)->Unit(benchmark::kMicrosecond);
+
+void highscore_tables_screen(benchmark::State& state) {
+    FakePlatform platform;
+    Program program(platform);
+    prepare_highscore_file(program);
+    for (auto _ : state) {
+        platform.press(keys::enter);
+        benchmark::DoNotOptimize(show_highscore_tables(program));
+    }
+}
+BENCHMARK(highscore_tables_screen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sapperon
+
+BENCHMARK_MAIN();
