@@ -1,7 +1,10 @@
 #include "platform/sdl/window.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace sapperon::sdl {
 
@@ -13,6 +16,29 @@ constexpr std::uint64_t cursor_frames = 16;
 constexpr std::uint64_t blink_frames = 32;
 
 constexpr int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+// Starts SDL's video on a real display.  Left to itself SDL falls back to a
+// display that shows nothing; unless the user chose a driver, only the drivers of
+// real displays are tried, and the first one's complaint is the reason given.
+void start_video() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(SDL_GetError());
+        return;
+    }
+    const bool wayland_possible =
+        std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    std::string first_error;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !wayland_possible) continue;  // its library would only complain on stderr
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(name).c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        if (first_error.empty()) first_error = SDL_GetError();
+    }
+    throw WindowError(first_error.empty() ? std::string("no display") : first_error);
+}
 
 }  // namespace
 
@@ -32,7 +58,7 @@ Window::Window() {
     // Draw through the plain window surface: no 3D driver is loaded for a
     // picture that changes a few times a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(SDL_GetError());
+    start_video();
     int scale = 1;
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w >= 2 * Framebuffer::width &&
