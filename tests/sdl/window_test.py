@@ -297,8 +297,8 @@ def run_closed(server, program, when):
 
 
 def main():
-    program = sys.argv[1]
-    driver = sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else None
+    program = os.path.abspath(sys.argv[1])
+    driver = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
     check_no_display(program)
     expected = headless_pictures(driver)
     with XServer() as server:

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Measures the desktop game in a real window on a private X server (Xvfb):
+
+- the time from start to the first picture (the title screen) and to the main
+  menu, with the title screen's pause skipped (SAPPERON_NO_PAUSE=1);
+- the peak resident memory after start-up (VmHWM);
+- the CPU used while idle, over 20 s each, on the main menu and in a running game
+  (utime + stime from /proc/PID/stat).
+
+    window_bench.py [SAPPERON] [--seconds N] [--runs N]
+
+SAPPERON defaults to the release build's build/release/platform/sdl/sapperon."""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "sdl"))
+from xwindow import SCREEN_HEIGHT, SCREEN_WIDTH, ScreenPixel, XServer, window_point  # noqa: E402
+
+RED = (0xAA, 0x00, 0x00)
+TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 of the whole line (utime, stime) are 12 and 13 after the name.
+    return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
+
+
+def status_kb(pid, name):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def screen_point(picture_width, picture_height, x, y):
+    """The screen pixel that shows picture pixel (x, y) of the game's window,
+    which opens at 1280x960 in the middle of the screen."""
+    wx, wy = window_point(1280, 960, picture_width, picture_height, x, y)
+    return (SCREEN_WIDTH - 1280) // 2 + wx, (SCREEN_HEIGHT - 960) // 2 + wy
+
+
+TITLE_POINT = screen_point(720, 400, 28 * 9 + 4, 8)  # the red version box
+MENU_POINT = screen_point(640, 480, 240, 186)  # the red button of START GAME
+
+
+def start(server, program, directory, **extra):
+    env = dict(server.env, **extra)
+    return subprocess.Popen([program], cwd=directory, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def time_to_pictures(server, program):
+    pixels = ScreenPixel(server.display)
+    try:
+        with tempfile.TemporaryDirectory() as directory:
+            started = time.monotonic()
+            process = start(server, program, directory, SAPPERON_NO_PAUSE="1")
+            title = menu = None
+            try:
+                while time.monotonic() - started < 20:
+                    now = time.monotonic()
+                    if title is None and pixels.rgb(*TITLE_POINT) == RED:
+                        title = now - started
+                    if pixels.rgb(*MENU_POINT) == RED:
+                        menu = now - started
+                        break
+            finally:
+                stop(process)
+            # Let the window go before the next run.
+            while pixels.rgb(*MENU_POINT) == RED:
+                time.sleep(0.01)
+            return title, menu
+    finally:
+        pixels.close()
+
+
+def idle_figures(server, program, seconds):
+    with tempfile.TemporaryDirectory() as directory:
+        process = start(server, program, directory)
+        try:
+            window = server.find_window()
+            pixels = ScreenPixel(server.display)
+            deadline = time.monotonic() + 20
+            while pixels.rgb(*MENU_POINT) != RED:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the main menu did not appear")
+                time.sleep(0.05)
+            pixels.close()
+            time.sleep(1)
+            hwm_menu = status_kb(process.pid, "VmHWM")
+            before = cpu_seconds(process.pid)
+            time.sleep(seconds)
+            menu_cpu = cpu_seconds(process.pid) - before
+
+            server.keys(window, "Return")  # START GAME: the clock runs
+            time.sleep(2)
+            before = cpu_seconds(process.pid)
+            time.sleep(seconds)
+            game_cpu = cpu_seconds(process.pid) - before
+            hwm_game = status_kb(process.pid, "VmHWM")
+            threads = len(os.listdir(f"/proc/{process.pid}/task"))
+        finally:
+            stop(process)
+    return hwm_menu, hwm_game, menu_cpu, game_cpu, threads
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", nargs="?", default=os.path.join(ROOT, "build", "release", "platform", "sdl",
+                                                                   "sapperon"))
+    parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    with XServer() as server:
+        titles, menus = [], []
+        for _ in range(args.runs):
+            title, menu = time_to_pictures(server, args.program)
+            if title is not None:
+                titles.append(title)
+            if menu is not None:
+                menus.append(menu)
+        if titles:
+            print(f"start to first picture (title screen): median {statistics.median(titles) * 1000:.0f} ms "
+                  f"over {len(titles)} runs")
+        if menus:
+            print(f"start to main menu (SAPPERON_NO_PAUSE=1): median {statistics.median(menus) * 1000:.0f} ms "
+                  f"over {len(menus)} runs")
+        hwm_menu, hwm_game, menu_cpu, game_cpu, threads = idle_figures(server, args.program, args.seconds)
+        print(f"peak resident memory after start-up (VmHWM): {hwm_menu / 1024:.1f} MB "
+              f"(after a game: {hwm_game / 1024:.1f} MB; target <= 30 MB)")
+        print(f"idle CPU on the main menu: {100 * menu_cpu / args.seconds:.2f} % of one core over "
+              f"{args.seconds:.0f} s (target <= 0.5 %)")
+        print(f"idle CPU in a running game: {100 * game_cpu / args.seconds:.2f} % of one core over "
+              f"{args.seconds:.0f} s (target <= 0.5 %)")
+        print(f"threads: {threads}")
+
+
+if __name__ == "__main__":
+    main()
