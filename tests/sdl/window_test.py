@@ -32,6 +32,7 @@ class Game:
 
     def __init__(self, server, program, directory):
         self.server, self.directory = server, directory
+        self.screenshots = []  # the names of the pictures Ctrl+F5 wrote, in order
         self.process = subprocess.Popen([program], cwd=directory, env=server.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.window = server.find_window()
@@ -62,6 +63,7 @@ class Game:
             new = sorted(n for n in set(os.listdir(self.directory)) - before if n.startswith("sapperon-"))
             if new:
                 time.sleep(0.1)  # let the writer finish the file
+                self.screenshots.append(new[0])
                 return read_picture(os.path.join(self.directory, new[0])), new[0]
             time.sleep(0.02)
         raise AssertionError("Ctrl+F5 wrote no picture")
@@ -177,8 +179,9 @@ def check_title(game, expected):
     title = game.server.wait_for(game.window, lambda im: game.picture_index(im, 720, 400, 28 * 9 + 4, 8) == 4,
                                  what="the title screen")
     check(title.width == 1280 and title.height == 960, f"the window is {title.width}x{title.height}, not 1280x960")
-    picture, name = game.matches_own_picture()
-    check(name == "sapperon-001.png", f"the first screenshot is {name}")
+    picture, _ = game.matches_own_picture()
+    check(game.screenshots == [f"sapperon-{n:03}.png" for n in range(1, len(game.screenshots) + 1)],
+          f"the screenshots are named {game.screenshots}")
     check((picture.width, picture.height) == (720, 400), f"the text screen's picture is {picture.width}x"
                                                          f"{picture.height}, not 720x400")
 
