@@ -130,6 +130,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
     with XServer() as server:
         titles, menus = [], []
         for _ in range(args.runs):
