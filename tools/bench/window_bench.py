@@ -25,14 +25,22 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "sdl"))
 from xwindow import SCREEN_HEIGHT, SCREEN_WIDTH, ScreenPixel, XServer, window_point  # noqa: E402
 
 RED = (0xAA, 0x00, 0x00)
+DARK_GREY = (0x55, 0x55, 0x55)
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
+    """utime + stime of the whole process, in seconds (clock ticks, 10 ms)."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     # Fields 14 and 15 of the whole line (utime, stime) are 12 and 13 after the name.
     return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
+
+
+def main_thread_cpu_seconds(pid):
+    """The scheduler's count of the main thread's time on a CPU, to the nanosecond."""
+    with open(f"/proc/{pid}/schedstat") as f:
+        return int(f.read().split()[0]) / 1e9
 
 
 def status_kb(pid, name):
@@ -52,6 +60,7 @@ def screen_point(picture_width, picture_height, x, y):
 
 TITLE_POINT = screen_point(720, 400, 28 * 9 + 4, 8)  # the red version box
 MENU_POINT = screen_point(640, 480, 240, 186)  # the red button of START GAME
+BOARD_POINT = screen_point(640, 480, 215, 125)  # the frame of the EASY board
 
 
 def start(server, program, directory, **extra):
@@ -107,15 +116,22 @@ def idle_figures(server, program, seconds):
             pixels.close()
             time.sleep(1)
             hwm_menu = status_kb(process.pid, "VmHWM")
-            before = cpu_seconds(process.pid)
+            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid)
             time.sleep(seconds)
-            menu_cpu = cpu_seconds(process.pid) - before
+            menu_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
 
             server.keys(window, "Return")  # START GAME: the clock runs
-            time.sleep(2)
-            before = cpu_seconds(process.pid)
+            pixels = ScreenPixel(server.display)
+            deadline = time.monotonic() + 20
+            while pixels.rgb(*BOARD_POINT) != DARK_GREY:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("the board did not appear")
+                time.sleep(0.05)
+            pixels.close()
+            time.sleep(1)
+            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid)
             time.sleep(seconds)
-            game_cpu = cpu_seconds(process.pid) - before
+            game_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
             hwm_game = status_kb(process.pid, "VmHWM")
             threads = len(os.listdir(f"/proc/{process.pid}/task"))
         finally:
@@ -140,18 +156,18 @@ def main():
             if menu is not None:
                 menus.append(menu)
         if titles:
+            # Without the pause the title screen shows for a moment only; not every run catches it.
             print(f"start to first picture (title screen): median {statistics.median(titles) * 1000:.0f} ms "
-                  f"over {len(titles)} runs")
+                  f"over the {len(titles)} of {args.runs} runs that caught it")
         if menus:
             print(f"start to main menu (SAPPERON_NO_PAUSE=1): median {statistics.median(menus) * 1000:.0f} ms "
                   f"over {len(menus)} runs")
         hwm_menu, hwm_game, menu_cpu, game_cpu, threads = idle_figures(server, args.program, args.seconds)
         print(f"peak resident memory after start-up (VmHWM): {hwm_menu / 1024:.1f} MB "
               f"(after a game: {hwm_game / 1024:.1f} MB; target <= 30 MB)")
-        print(f"idle CPU on the main menu: {100 * menu_cpu / args.seconds:.2f} % of one core over "
-              f"{args.seconds:.0f} s (target <= 0.5 %)")
-        print(f"idle CPU in a running game: {100 * game_cpu / args.seconds:.2f} % of one core over "
-              f"{args.seconds:.0f} s (target <= 0.5 %)")
+        for where, (ticks, exact) in (("on the main menu", menu_cpu), ("in a running game", game_cpu)):
+            print(f"idle CPU {where}: {100 * ticks / args.seconds:.2f} % of one core over {args.seconds:.0f} s "
+                  f"(utime+stime; scheduler: {100 * exact / args.seconds:.4f} %; target <= 0.5 %)")
         print(f"threads: {threads}")
 
 
