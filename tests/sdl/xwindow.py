@@ -199,7 +199,9 @@ class _XEvent(ctypes.Union):
 
 class _XImageHead(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p)]
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
 def _xlib():
@@ -256,6 +258,15 @@ class ScreenPixel:
         self.x.XFree(image.data)
         self.x.XFree(pointer)
         return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+    def region(self, sx, sy, width, height):
+        """The raw pixels of a rectangle of the screen, to tell whether it changed."""
+        pointer = self.x.XGetImage(self.d, self.root, sx, sy, width, height, 0xFFFFFF, 2)
+        image = _XImageHead.from_address(pointer)
+        data = ctypes.string_at(image.data, image.bytes_per_line * height)
+        self.x.XFree(image.data)
+        self.x.XFree(pointer)
+        return data
 
     def close(self):
         self.x.XCloseDisplay(self.d)

@@ -102,6 +102,28 @@ def time_to_pictures(server, program):
         pixels.close()
 
 
+def clock_lags(server, seconds):
+    """How long after each whole second of the clock the running game's TIME shows
+    on the screen: the digits' patch is watched every millisecond."""
+    x, y = screen_point(640, 480, 408, 472)
+    x2, y2 = screen_point(640, 480, 447, 479)
+    pixels = ScreenPixel(server.display)
+    lags = []
+    try:
+        last = pixels.region(x, y, x2 - x + 1, y2 - y + 1)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            now = pixels.region(x, y, x2 - x + 1, y2 - y + 1)
+            seen = time.time()
+            if now != last:
+                lags.append(seen % 1.0)
+                last = now
+            time.sleep(0.001)
+    finally:
+        pixels.close()
+    return lags
+
+
 def idle_figures(server, program, seconds):
     with tempfile.TemporaryDirectory() as directory:
         process = start(server, program, directory)
@@ -132,11 +154,12 @@ def idle_figures(server, program, seconds):
             before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid)
             time.sleep(seconds)
             game_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
+            lags = clock_lags(server, 10)
             hwm_game = status_kb(process.pid, "VmHWM")
             threads = len(os.listdir(f"/proc/{process.pid}/task"))
         finally:
             stop(process)
-    return hwm_menu, hwm_game, menu_cpu, game_cpu, threads
+    return hwm_menu, hwm_game, menu_cpu, game_cpu, threads, lags
 
 
 def main():
@@ -162,12 +185,15 @@ def main():
         if menus:
             print(f"start to main menu (SAPPERON_NO_PAUSE=1): median {statistics.median(menus) * 1000:.0f} ms "
                   f"over {len(menus)} runs")
-        hwm_menu, hwm_game, menu_cpu, game_cpu, threads = idle_figures(server, args.program, args.seconds)
+        hwm_menu, hwm_game, menu_cpu, game_cpu, threads, lags = idle_figures(server, args.program, args.seconds)
         print(f"peak resident memory after start-up (VmHWM): {hwm_menu / 1024:.1f} MB "
               f"(after a game: {hwm_game / 1024:.1f} MB; target <= 30 MB)")
         for where, (ticks, exact) in (("on the main menu", menu_cpu), ("in a running game", game_cpu)):
             print(f"idle CPU {where}: {100 * ticks / args.seconds:.2f} % of one core over {args.seconds:.0f} s "
                   f"(utime+stime; scheduler: {100 * exact / args.seconds:.4f} %; target <= 0.5 %)")
+        if lags:
+            print(f"TIME on the status line changes {statistics.median(lags) * 1000:.1f} ms (median), "
+                  f"{max(lags) * 1000:.1f} ms (most) after the clock's second, over {len(lags)} seconds")
         print(f"threads: {threads}")
 
 
