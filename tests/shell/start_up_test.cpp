@@ -85,7 +85,7 @@ TEST_F(StartUp, DiskFailureOfTheOpenIsReportedAndTheGameGoesOnWithoutHighscores)
 
         const TextScreen& text = platform.text();
         const std::string line = "DISC ERROR .......: NUMBER " + std::to_string(number) + " - NO HIGHSCORES SHOWN!";
-        EXPECT_EQ(text_row(text, 6, 1, 52), " " + line + "  ");
+        EXPECT_EQ(text_row(text, 6, 1, 55), " " + line + "  ");
         EXPECT_FALSE(text.cell(6, 2).blink());
         EXPECT_EQ(text.cell(6, 2).foreground(), 15);
         // No OK line on row 6; the loading line below the report.
