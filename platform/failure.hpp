@@ -18,6 +18,7 @@ inline constexpr int path_file_access_error = 75;
 inline constexpr int path_not_found = 76;
 inline constexpr int out_of_memory = 7;
 inline constexpr int device_io_error = 57;
+inline constexpr int bad_file_number = 52;  // an operation on a file that is not open
 }  // namespace failure_number
 
 // The seven numbers that count as a failure of the disk.
@@ -25,8 +26,7 @@ bool is_disk_failure(int number);
 
 struct Failure : std::runtime_error {
     explicit Failure(int failure_number, const std::string& what = "failure")
-        : std::runtime_error(what + " (failure " + std::to_string(failure_number) + ")"),
-          number(failure_number) {}
+        : std::runtime_error(what + " (failure " + std::to_string(failure_number) + ")"), number(failure_number) {}
     int number;
 };
 
