@@ -41,7 +41,8 @@ std::string ScriptDriver::where(const ScriptLine& line) const { return name_ + "
 void ScriptDriver::print(const std::string& text) { output_ << text << '\n' << std::flush; }
 
 void ScriptDriver::stop(int exit_status, const ScriptLine& line, const std::string& message) {
-    throw ProgramStopped{exit_status, where(line) + ": " + message + " (" + line.text + ")"};
+    const auto first = line.text.find_first_not_of(" \t");
+    throw ProgramStopped{exit_status, where(line) + ": " + message + " (" + line.text.substr(first) + ")"};
 }
 
 int ScriptDriver::run(const ProgramFunction& program) {
