@@ -21,8 +21,8 @@ TEST(FailureNumbers, ErrorsOfTheFileCallsMapToTheReportedNumbers) {
         int number;
     };
     const Case cases[] = {
-        {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},  {ENXIO, 68},   {ENODEV, 68},       {EACCES, 70},
-        {EPERM, 70},  {EROFS, 70},  {EBUSY, 71},  {EIO, 72},     {EISDIR, 75},       {ELOOP, 75},
+        {ENOSPC, 61}, {EDQUOT, 61},  {EFBIG, 61},  {ENXIO, 68}, {ENODEV, 68},     {EACCES, 70},
+        {EPERM, 70},  {EROFS, 70},   {EBUSY, 71},  {EIO, 72},   {EISDIR, 75},     {ELOOP, 75},
         {ENOENT, 76}, {ENOTDIR, 76}, {EMFILE, 67}, {ENOMEM, 7}, {EOPNOTSUPP, 75},
     };
     for (const Case& c : cases) EXPECT_EQ(failure_number_from_errno(c.error), c.number) << "errno " << c.error;

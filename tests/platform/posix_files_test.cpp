@@ -1,5 +1,6 @@
 #include "platform/posix_files.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 
 #include "platform/failure.hpp"
 #include "tests/platform/temp_directory.hpp"

@@ -43,7 +43,7 @@ TEST(Render, GraphicsScreenBecomesAPngInTheVgaPalette) {
 
 TEST(Render, TextScreenIsDrawnWithThe8x16FontIn8x16Cells) {
     TextScreen screen;
-    screen.write(1, 1, "\xDB", 14, 4);  // a full block
+    screen.write(1, 1, "\xDB", 14, 4);    // a full block
     screen.write(25, 80, "\xDC", 31, 1);  // lower half block, blinking
     const IndexedImage image = render_text_screen(screen, TextRenderOptions{});
     ASSERT_EQ(image.width, 640);
@@ -51,7 +51,7 @@ TEST(Render, TextScreenIsDrawnWithThe8x16FontIn8x16Cells) {
     const auto at = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * 640 + x]; };
     EXPECT_EQ(at(0, 0), 14);
     EXPECT_EQ(at(7, 15), 14);
-    EXPECT_EQ(at(8, 0), 0);  // the next cell: a space in light grey on black
+    EXPECT_EQ(at(8, 0), 0);       // the next cell: a space in light grey on black
     EXPECT_EQ(at(632, 384), 1);   // top half of the last cell: background
     EXPECT_EQ(at(639, 399), 15);  // bottom half: foreground
     EXPECT_FALSE(write_png("/no-such-directory/screen.png", image));

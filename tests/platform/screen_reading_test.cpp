@@ -28,7 +28,7 @@ TEST(ReadGraphicsScreen, MatchesCellsAgainstTheWholeFont) {
 TEST(ReadGraphicsScreen, PositionsAreRoundedHalfToEven) {
     Framebuffer framebuffer;
     draw_glyph(framebuffer, 'Z', 16, 8, 15);
-    draw_glyph(framebuffer, 'Z', 20, 20, 15);  // at row 3.5, column 3.5
+    draw_glyph(framebuffer, 'Z', 20, 20, 15);                         // at row 3.5, column 3.5
     EXPECT_EQ(read_graphics_screen(framebuffer, 2, 3.0625, 1), "Z");  // x 16.5 gives 16
     EXPECT_EQ(read_graphics_screen(framebuffer, 2, 3.1875, 1), "?");  // x 17.5 gives 18
     EXPECT_EQ(read_graphics_screen(framebuffer, 3.5, 3.5, 1), "Z");
@@ -36,7 +36,7 @@ TEST(ReadGraphicsScreen, PositionsAreRoundedHalfToEven) {
 
 TEST(ReadGraphicsScreen, UnknownPatternsAndCellsOffTheScreen) {
     Framebuffer framebuffer;
-    framebuffer.plot(3, 3, 1);  // a lone dot is no character of the 8x8 font
+    framebuffer.plot(3, 3, 1);             // a lone dot is no character of the 8x8 font
     framebuffer.fill_box(8, 0, 15, 7, 1);  // a solid cell is the full block
     draw_glyph(framebuffer, 'Q', 632, 472, 2);
     EXPECT_EQ(read_graphics_screen(framebuffer, 1, 1, 2), "?\xDB");

@@ -36,7 +36,8 @@ void echo_keys(Platform& platform) {
         const std::string key = platform.poll_key();
         if (key.empty()) continue;
         if (key == keys::esc) return;
-        const std::string shown = keys::is_extended(key) ? "^" + key.substr(1) : key;
+        std::string shown = key;
+        if (keys::is_extended(key)) shown[0] = '^';
         platform.text().write(1, column, shown, 15, 0);
         column += static_cast<int>(shown.size());
     }
@@ -113,19 +114,24 @@ TEST(ScriptDriver, AMalformedScriptRunsNothing) {
 
 TEST(ScriptDriver, SetUpLinesAtTheTopTakeEffectBeforeTheProgramStarts) {
     sapperon::testing::TempDirectory directory;
-    const Outcome outcome = run("clock 2031-12-31 23:59:58\nfail open 76\nmines 4 3\ntext 1 1 30\n",
-                                [](Platform& platform) {
-                                    std::string seen = platform.date_text() + " " + platform.time_text();
-                                    try {
-                                        platform.files().open("SAPPERON.HIG");
-                                    } catch (const Failure& failure) {
-                                        seen += " " + std::to_string(failure.number);
-                                    }
-                                    seen += " " + std::to_string(platform.take_fixed_mines(2)->at(0));
-                                    platform.text().write(1, 1, seen, 7, 0);
-                                    until_esc(platform);
-                                },
-                                directory.path());
+    const Outcome outcome = run(
+        "clock 2031-12-31 23:59:58\nfail open 76\nmines 4 3\ntext 1 1 30\n",
+        [](Platform& platform) {
+            std::string seen = platform.date_text();
+            seen += " ";
+            seen += platform.time_text();
+            try {
+                platform.files().open("SAPPERON.HIG");
+            } catch (const Failure& failure) {
+                seen += ' ';
+                seen += std::to_string(failure.number);
+            }
+            seen += ' ';
+            seen += std::to_string(platform.take_fixed_mines(2)->at(0));
+            platform.text().write(1, 1, seen, 7, 0);
+            until_esc(platform);
+        },
+        directory.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, "12-31-2031 23:59:58 76 4      \n");
     EXPECT_FALSE(std::filesystem::exists(directory / "SAPPERON.HIG"));
@@ -206,7 +212,8 @@ TEST(ScriptDriver, InspectsTheGraphicsScreen) {
             for (int row = 0; row < 8; ++row) {
                 for (int column = 0; column < 8; ++column) {
                     const auto bits = font_8x8_row(static_cast<std::uint8_t>(text[k]), row);
-                    if ((bits >> (7 - column)) & 1) platform.graphics().plot(16 + 8 * static_cast<int>(k) + column, 8 + row, 12);
+                    if ((bits >> (7 - column)) & 1)
+                        platform.graphics().plot(16 + 8 * static_cast<int>(k) + column, 8 + row, 12);
                 }
             }
         }
@@ -228,14 +235,15 @@ std::pair<int, int> png_size(const std::string& path) {
 
 TEST(ScriptDriver, SnapsBothModes) {
     sapperon::testing::TempDirectory directory;
-    const Outcome outcome = run("snap text.png\nkey g\nsnap graphics.png\n",
-                                [](Platform& platform) {
-                                    while (platform.poll_key().empty()) {
-                                    }
-                                    platform.set_mode(VideoMode::graphics);
-                                    until_esc(platform);
-                                },
-                                directory.path());
+    const Outcome outcome = run(
+        "snap text.png\nkey g\nsnap graphics.png\n",
+        [](Platform& platform) {
+            while (platform.poll_key().empty()) {
+            }
+            platform.set_mode(VideoMode::graphics);
+            until_esc(platform);
+        },
+        directory.path());
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(png_size(directory / "text.png"), std::make_pair(640, 400));
     EXPECT_EQ(png_size(directory / "graphics.png"), std::make_pair(640, 480));
@@ -297,9 +305,10 @@ TEST(ScriptDriver, OrderedFailuresReachTheProgramsFileOperations) {
             platform.text().write(row++, 1, result, 7, 0);
         }
     };
-    const Outcome outcome = run("fail write 61\nfail read 72\nkey w\nkey r\nkey r\nkey w\nfail delete 70\ntype dd\n"
-                                "text 1 1 2\ntext 2 1 2\ntext 3 1 2\ntext 4 1 2\ntext 5 1 2\ntext 6 1 2\n",
-                                program, directory.path());
+    const Outcome outcome =
+        run("fail write 61\nfail read 72\nkey w\nkey r\nkey r\nkey w\nfail delete 70\ntype dd\n"
+            "text 1 1 2\ntext 2 1 2\ntext 3 1 2\ntext 4 1 2\ntext 5 1 2\ntext 6 1 2\n",
+            program, directory.path());
     EXPECT_EQ(outcome.status, 0);
     // After the disk ran full the file is closed: 52 for the operations on it.
     EXPECT_EQ(outcome.output, "61\n72\n52\n52\n70\nok\n");

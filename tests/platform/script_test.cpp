@@ -60,13 +60,31 @@ TEST(ParseScript, KeysByName) {
         std::string key;
     };
     const Case cases[] = {
-        {"Enter", "\r"},         {"Esc", "\x1b"},          {"Space", " "},          {"Backspace", "\b"},
-        {"Tab", "\t"},           {"Delete", keys::del},    {"Up", keys::up},        {"Down", keys::down},
-        {"Left", keys::left},    {"Right", keys::right},   {"Home", keys::home},    {"End", keys::end},
-        {"PageUp", keys::page_up}, {"PageDown", keys::page_down}, {"Insert", keys::insert},
-        {"F1", std::string("\0;", 2)}, {"F10", std::string("\0D", 2)}, {"a", "a"}, {"#", "#"},
-        {"F", "F"},              {"0x41", "A"},            {"0x00", std::string(1, '\0')}, {"0xfF", "\xFF"},
-        {"ü", "\x81"},           {"▄", "\xDC"},
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Space", " "},
+        {"Backspace", "\b"},
+        {"Tab", "\t"},
+        {"Delete", keys::del},
+        {"Up", keys::up},
+        {"Down", keys::down},
+        {"Left", keys::left},
+        {"Right", keys::right},
+        {"Home", keys::home},
+        {"End", keys::end},
+        {"PageUp", keys::page_up},
+        {"PageDown", keys::page_down},
+        {"Insert", keys::insert},
+        {"F1", std::string("\0;", 2)},
+        {"F10", std::string("\0D", 2)},
+        {"a", "a"},
+        {"#", "#"},
+        {"F", "F"},
+        {"0x41", "A"},
+        {"0x00", std::string(1, '\0')},
+        {"0xfF", "\xFF"},
+        {"ü", "\x81"},
+        {"▄", "\xDC"},
     };
     for (const Case& c : cases) {
         const auto key = key_from_name(c.name);
@@ -83,8 +101,8 @@ TEST(ParseScript, KeysByName) {
 }
 
 TEST(ParseScript, TypeTakesTheRestOfTheLineAfterOneSpace) {
-    EXPECT_EQ(only<TypeLine>("type  Jo  Ü!  ").keys, (std::vector<std::string>{" ", "J", "o", " ", " ", "\x9A", "!",
-                                                                              " ", " "}));
+    EXPECT_EQ(only<TypeLine>("type  Jo  Ü!  ").keys,
+              (std::vector<std::string>{" ", "J", "o", " ", " ", "\x9A", "!", " ", " "}));
     EXPECT_EQ(only<TypeLine>("type # not a comment").keys.size(), 15U);
     EXPECT_TRUE(only<TypeLine>("type ").keys.empty());
 }
@@ -106,10 +124,10 @@ TEST(ParseScript, InspectionLines) {
 
 TEST(ParseScript, MalformedLinesAreReportedWithTheirNumbers) {
     const char* bad_lines[] = {
-        "Mode",                        // commands are written in lower case
+        "Mode",  // commands are written in lower case
         "jump",
         "mode now",
-        "clock 2031-02-29 12:00:00",   // no such date
+        "clock 2031-02-29 12:00:00",  // no such date
         "clock 2031-03-05 24:00:00",
         "clock 2031-3-5 12:00:00",
         "clock 2031-03-05",
