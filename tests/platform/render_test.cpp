@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
+
 #include "tests/platform/temp_directory.hpp"
 
 namespace sapperon {
@@ -55,6 +57,7 @@ TEST(Render, TextScreenIsDrawnWithThe8x16FontIn8x16Cells) {
     EXPECT_EQ(at(632, 384), 1);   // top half of the last cell: background
     EXPECT_EQ(at(639, 399), 15);  // bottom half: foreground
     EXPECT_FALSE(write_png("/no-such-directory/screen.png", image));
+    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(write_png("/dev/full", image));
 }
 
 }  // namespace
