@@ -97,6 +97,7 @@ bool PosixRecordFile::read(int n, Record& record) {
 void PosixRecordFile::write(int first, std::span<const Record> records) {
     require_open();
     check_record_numbers(first, records.size());
+    if (records.empty()) return;
     struct stat status {};
     if (::fstat(fd_, &status) != 0) fail(errno);
     if (S_ISREG(status.st_mode)) {

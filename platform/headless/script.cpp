@@ -285,6 +285,7 @@ std::optional<std::string> key_from_name(std::string_view name) {
 
 ParsedScript parse_script(std::string_view text) {
     ParsedScript script;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
     int number = 0;
     std::size_t start = 0;
     while (start < text.size()) {

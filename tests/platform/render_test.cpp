@@ -57,7 +57,9 @@ TEST(Render, TextScreenIsDrawnWithThe8x16FontIn8x16Cells) {
     EXPECT_EQ(at(632, 384), 1);   // top half of the last cell: background
     EXPECT_EQ(at(639, 399), 15);  // bottom half: foreground
     EXPECT_FALSE(write_png("/no-such-directory/screen.png", image));
-    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(write_png("/dev/full", image));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(write_png("/dev/full", image));  // a write that does not go through
+    }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ T only(const std::string& text) {
 }
 
 TEST(ParseScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers) {
-    const ParsedScript script = parse_script("# a comment\n\n   \t\n  # another\nmode\r\n  beeps\nexpect-end");
+    const ParsedScript script =
+        parse_script("\xEF\xBB\xBF# a comment\n\n   \t\n  # another\nmode\r\n  beeps\nexpect-end");
     ASSERT_TRUE(script.errors.empty());
     ASSERT_EQ(script.lines.size(), 3U);
     EXPECT_EQ(script.lines[0].number, 5);
