@@ -76,7 +76,7 @@ std::int64_t microseconds(std::string_view text) {
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)) ||
-        (whole.empty() && fraction.empty()) || (point != std::string_view::npos && fraction.empty() && whole.empty())) {
+        (whole.empty() && fraction.empty())) {
         throw LineError{"the seconds must be a decimal number without sign, not " + quoted(text)};
     }
     std::int64_t seconds = 0;
