@@ -3,19 +3,20 @@
 
 #include <cstdio>
 
+#include "platform/posix_files.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "platform/sdl/stand_in_files.hpp"
 #include "shell/run_program.hpp"
 
 int main(int, char**) {
-    sapperon::sdl::StandInFileSystem files;
+    sapperon::PosixFileSystem files;
     int status = 0;
     try {
         sapperon::sdl::SdlPlatform platform(files);
         try {
             sapperon::run_program(platform);
         } catch (const sapperon::sdl::WindowClosed&) {
-            // The window was closed: the program has unwound as it does at END GAME.
+            // The window was closed.  The program has unwound as it does at END GAME:
+            // the highscore file went with it, closed, and every write to it is whole.
         }
     } catch (const sapperon::sdl::WindowError& error) {
         std::fprintf(stderr, "sapperon: cannot open a window: %s\n", error.what());

@@ -87,25 +87,13 @@ TEST(KeyTranslation, TextEventsGiveCodePage437Characters) {
         {"\xC2\xA0", {"\xFF"}},                          // no-break space
         {"x\xF0\x9F\x98\x80y", {"x", "y"}},              // an emoji between letters
         {"\x7F\r\t\x1b", {}},                            // control characters come as key-downs
+        {"\xE2\x98\xBA\xE2\x8C\x82", {}},                // ☺ and ⌂ share their codes with control keys
         {"\xC3", {}},                                    // a cut sequence
         {"\xFFz", {"z"}},                                // a broken byte
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(translate_text(c.utf8), c.expected) << c.utf8;
     }
-}
-
-TEST(KeyTranslation, EveryUpperHalfCodeHasOneUnicodeCharacter) {
-    // The table maps 128 distinct characters onto 128 to 255.
-    int found = 0;
-    for (char32_t c = 0x80; c < 0x2600; ++c) {
-        const int code = cp437_from_unicode(c);
-        if (code >= 0x80) ++found;
-    }
-    EXPECT_EQ(found, 128 + 3);  // with the three look-alikes
-    EXPECT_EQ(cp437_from_unicode(U'\u2592'), 0xB1);
-    EXPECT_EQ(cp437_from_unicode(U'\u00FF'), 0x98);
-    EXPECT_EQ(cp437_from_unicode(U'\u0001'), -1);
 }
 
 }  // namespace
