@@ -129,6 +129,11 @@ class XServer:
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
+        # In the sanitizer builds, the one-time allocations of the system's libraries
+        # are not the game's leaks.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+        lsan = self.env.get("LSAN_OPTIONS", "")
+        self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def close(self):
