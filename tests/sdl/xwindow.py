@@ -127,6 +127,7 @@ class XServer:
             self.process.kill()
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+        self._wait_until_ready()
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
         # In the sanitizer builds, the one-time allocations of the system's libraries
@@ -135,6 +136,19 @@ class XServer:
         lsan = self.env.get("LSAN_OPTIONS", "")
         self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("WAYLAND_DISPLAY", None)
+
+    def _wait_until_ready(self, timeout=10):
+        x = _xlib()
+        deadline = time.monotonic() + timeout
+        while True:
+            d = x.XOpenDisplay(self.display.encode())
+            if d:
+                x.XCloseDisplay(d)
+                return
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.process.kill()
+                raise RuntimeError(f"Xvfb on {self.display} takes no connections")
+            time.sleep(0.05)
 
     def close(self):
         self.process.terminate()
