@@ -112,13 +112,15 @@ def scaled_differences(window, picture, skip=None):
 
 
 class XServer:
-    """A private Xvfb server on a free display number, black behind the windows."""
+    """A private Xvfb server on a free display number, black behind the windows.
+    It does not reset when its last client leaves, so that the short-lived
+    clients of a test never find it between two lives."""
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
-             "-nolisten", "tcp", "-br"],
+             "-nolisten", "tcp", "-br", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
