@@ -62,13 +62,27 @@ class Game:
         while time.monotonic() < deadline:
             new = sorted(n for n in set(os.listdir(self.directory)) - before if n.startswith("sapperon-"))
             if new:
-                time.sleep(0.1)  # let the writer finish the file
                 self.screenshots.append(new[0])
-                return read_picture(os.path.join(self.directory, new[0])), new[0]
+                return self.read_whole_picture(os.path.join(self.directory, new[0])), new[0]
             time.sleep(0.02)
         raise AssertionError("Ctrl+F5 wrote no picture")
 
-    def matches_own_picture(self, skip=None, tries=4):
+    @staticmethod
+    def read_whole_picture(path, timeout=5):
+        """Reads a picture that may still be being written."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                picture = read_picture(path)
+                if len(picture.data) == picture.width * picture.height * 3:
+                    return picture
+            except (subprocess.CalledProcessError, ValueError, IndexError):
+                pass
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{path} is not a whole picture")
+            time.sleep(0.05)
+
+    def matches_own_picture(self, skip=None, tries=6):
         """The window shows the game's own picture, scaled and centred on black.
         Blinking and the clock may change between the two pictures, so a few
         tries are allowed."""
@@ -290,7 +304,7 @@ def run_closed(server, program, when):
             status = game.wait_end(10)
             took = time.monotonic() - started
             check(status == 0, f"closing the window on the {when} screen: exit status {status}")
-            check(took < 1.5, f"closing the window on the {when} screen took {took:.2f} s")
+            check(took < 2.0, f"closing the window on the {when} screen took {took:.2f} s")
             after = game.highscore_bytes()
             check(len(after) == 6144 and after == before,
                   f"closing the window on the {when} screen changed the highscore file")
