@@ -121,7 +121,11 @@ void SdlPlatform::save_screenshot() {
         std::snprintf(name, sizeof name, "sapperon-%03d.png", n);
         struct stat info {};
         if (stat(name, &info) == 0) continue;
-        if (!write_png(name, window_.picture(mode(), graphics(), text(), SDL_GetTicks64()))) {
+        // Written beside its name first, so that the picture never shows half written.
+        const std::string part = std::string(name) + ".part";
+        if (!write_png(part, window_.picture(mode(), graphics(), text(), SDL_GetTicks64())) ||
+            std::rename(part.c_str(), name) != 0) {
+            std::remove(part.c_str());
             std::fprintf(stderr, "sapperon: cannot write %s\n", name);
         }
         return;
