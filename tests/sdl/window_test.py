@@ -60,7 +60,8 @@ class Game:
         self.keys("ctrl+F5")
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
-            new = sorted(n for n in set(os.listdir(self.directory)) - before if n.startswith("sapperon-"))
+            new = sorted(n for n in set(os.listdir(self.directory)) - before
+                         if n.startswith("sapperon-") and n.endswith(".png"))
             if new:
                 self.screenshots.append(new[0])
                 return self.read_whole_picture(os.path.join(self.directory, new[0])), new[0]
