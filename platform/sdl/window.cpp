@@ -84,7 +84,14 @@ Window::~Window() {
 
 void Window::toggle_full_screen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Back to the size it had; not every desktop restores it by itself.
+        SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    } else {
+        SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     full_redraw_ = true;
 }
 

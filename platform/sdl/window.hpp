@@ -67,6 +67,8 @@ private:
     SDL_Surface* shadow_ = nullptr;   // a 32-bit surface drawn first when the window's is not 32-bit
     SDL_Surface* target_ = nullptr;   // surface_ or shadow_
     std::uint32_t palette_[16] = {};
+    int windowed_width_ = Framebuffer::width;  // the size to return to from full screen
+    int windowed_height_ = Framebuffer::height;
     bool full_redraw_ = true;
     std::optional<VideoMode> shown_mode_;
     IndexedImage text_picture_;  // the text screen as last shown

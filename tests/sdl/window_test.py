@@ -237,6 +237,13 @@ def check_menu(game, expected):
     game.server.resize(game.window, 1280, 960)
     game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1280, 960), what="the window back")
 
+    # Alt+Enter (full screen and back) is the window's: the menu does not take it as Enter.
+    game.keys("alt+Return", "alt+Return")
+    time.sleep(0.5)
+    game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after Alt+Enter")
+    check(game.process.poll() is None, "the game ended at Alt+Enter")
+    game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1280, 960), what="the window back")
+
     game.keys("Down")
     game.wait_graphics(lambda at: menu_selected(at) == [7, 4, 7, 7], "GAME OPTIONS selected")
     if expected:
