@@ -52,8 +52,8 @@ private:
     LocalStorage store_;
     StoredFileSystem files_{store_};
     std::vector<int> fixed_mines_;
-    std::vector<std::uint8_t> shown_;    // palette indices on the canvas
-    std::vector<std::uint32_t> rgba_;    // the pixels handed to the canvas
+    std::vector<std::uint8_t> shown_;  // palette indices on the canvas
+    std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
     int canvas_width_ = 0;
     int canvas_height_ = 0;
     bool blink_visible_ = true;
