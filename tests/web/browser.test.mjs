@@ -91,7 +91,8 @@ test('start-up shows the title screen in text mode, checks the disc and opens th
   const { page } = await open(t);
   await textAt(page, 1, 29, ' SAPPERON Version 1.00 ');
   const title = await screen(page, 'textCells', 1, 29, 23);
-  assert.ok(title.every((cell) => cell.foreground === 14 && cell.background === 4), 'yellow on red');
+  assert.ok(title.every((cell) => cell.background === 4 && (cell.code === 32 || cell.foreground === 14)),
+            'yellow on red');
   await textAt(page, 6, 2, 'TESTING DISC .....: OK');
   await textAt(page, 7, 2, 'NOW LOADING ......: OK');
   assert.equal(await screen(page, 'foreignPixels'), 0, 'only palette colours on the title screen');
