@@ -9,7 +9,7 @@ namespace sapperon {
 struct Program;
 
 inline constexpr int minefield_entries = 651;
-inline constexpr std::int16_t mine = 9;   // content of a mined cell
+inline constexpr std::int16_t mine = 9;  // content of a mined cell
 inline constexpr std::int16_t no_mark = 0, flag = 1, question_mark = 2;
 
 struct Minefield {

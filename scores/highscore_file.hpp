@@ -1,17 +1,55 @@
 #pragma once
 // "SAPPERON.HIG": 48 records of 128 bytes, three blocks of 16 for EASY, MEDIUM, HARD.
 #include <string>
+#include <string_view>
 
+#include "game/settings.hpp"
+#include "platform/platform.hpp"
+#include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
 #include "shell/program.hpp"
 
 namespace sapperon {
 
 inline constexpr const char* highscore_file_name = "SAPPERON.HIG";
+inline constexpr int highscore_record_count = 48;
+// A level's block: fifteen shown places and the guard record, which always holds "9999".
+inline constexpr int highscore_block_size = 16;
+inline constexpr int highscore_places = 15;
 
+// The first record of a fixed level's block: 1 for EASY, 17 for MEDIUM, 33 for HARD.
+int first_record_of_block(Level level);
+
+// The 128 bytes of a record: the four fields, then zero filler.
+Record encode_highscore_record(const HighscoreRecord& record);
+// The four fields from the first 47 bytes; the filler is never looked at.
+HighscoreRecord decode_highscore_record(const Record& bytes);
+
+// Closes the file if it is open, then opens it, creating it empty when it is missing.
 void open_highscore_file(Program& program);
+// Closes the file if it is open.
+void close_highscore_file(Program& program);
 // The start-up's disk check: opens the file, fills a new one with the default
 // records, rewrites record 48, and leaves the file open.
 void prepare_highscore_file(Program& program);
+
+struct HighscoreRead {
+    HighscoreRecord record;
+    bool whole = false;  // whether all 128 bytes lay within the file
+};
+// Record n (1 to 48); bytes beyond the end of the file read as zero.
+HighscoreRead read_highscore_record(Program& program, int n);
+// Writes record n with zero filler; writing past the end extends the file.
+void write_highscore_record(Program& program, int n, const HighscoreRecord& record);
+// Records 1 to 48 into entries 1 to 48 of the program's highscore table.
+void load_highscore_table(Program& program);
+// Writes the sixteen records of the block that starts at first (1, 17 or 33) from
+// the highscore table, as one change of the file.
+void save_level_block(Program& program, int first);
+
+// The number at the start of a time field, as the comparisons of times use it.
+float time_value(std::string_view time);
+// Today's date as dd.mm.yyyy.
+std::string date_text(Platform& platform);
 
 }  // namespace sapperon

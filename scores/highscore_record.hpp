@@ -27,10 +27,10 @@ struct TextField {
 };
 
 struct HighscoreRecord {
-    TextField<4> time;    // whole seconds, digits left-justified; "9999" is an empty slot
+    TextField<4> time;  // whole seconds, digits left-justified; "9999" is an empty slot
     TextField<25> name;
-    TextField<10> date;   // dd.mm.yyyy
-    TextField<8> clock;   // hh:mm:ss
+    TextField<10> date;  // dd.mm.yyyy
+    TextField<8> clock;  // hh:mm:ss
     bool operator==(const HighscoreRecord&) const = default;
 };
 

@@ -44,8 +44,8 @@ struct Program {
     HighscoreTable highscore_table{};
     std::string player_name;
     std::unique_ptr<RecordFile> highscore_file;
-    // Whether the highscore file held no whole record when this run found it, so
-    // that a disk-full failure may remove what the run itself half wrote.
+    // True only while the start-up fills a file that held no whole record, so that
+    // a disk-full failure then may remove what the run itself half wrote.
     bool highscore_file_was_new = false;
 
     // The failure handler.

@@ -1,0 +1,61 @@
+// A one-line editor for the player's name: printable characters are added at the
+// end, Backspace takes the last one away, Enter or Esc ends the editing.  The
+// cursor is an underscore behind the text.
+#include "gfx/drawing.hpp"
+#include "platform/platform.hpp"
+
+namespace sapperon {
+
+namespace {
+
+constexpr char backspace = 8;
+constexpr char enter = 13;
+constexpr char esc = 27;
+
+void show(Platform& platform, float row, float column, const std::string& text, std::string_view tail) {
+    std::string shown = text;
+    shown += tail;
+    draw_shaded_text(platform.graphics(), shown, row, column, 15, 7, 8);
+}
+
+}  // namespace
+
+void read_name_field(Platform& platform, float max_length, float row, float column, std::string& text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    float count = static_cast<float>(text.size());
+    show(platform, row, column, text, "_");
+    for (;;) {
+        const std::string key = platform.poll_key();
+        if (key.empty()) continue;
+        const char first = key[0];
+        const auto code = static_cast<unsigned char>(first);
+        // Control keys other than these three, codes above 126 and every extended
+        // key (which starts with the zero character) are dropped.
+        if (code < 32 && first != backspace && first != enter && first != esc) continue;
+        if (code > 126) continue;
+
+        if (first == enter || first == esc) {
+            show(platform, row, column, text, " ");  // the cursor goes
+            return;
+        }
+        if (first == backspace) {
+            count -= 1;
+            if (count < 0) {
+                count = 0;
+                continue;
+            }
+            text.resize(static_cast<std::size_t>(count));
+            show(platform, row, column, text, "_ ");  // the old cursor cell is blanked
+            continue;
+        }
+        count += 1;
+        if (count > max_length) {  // the field is full: the character is dropped
+            count -= 1;
+            continue;
+        }
+        text += first;
+        show(platform, row, column, text, "_");
+    }
+}
+
+}  // namespace sapperon

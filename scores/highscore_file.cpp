@@ -1,0 +1,183 @@
+#include "scores/highscore_file.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/failure.hpp"
+
+namespace sapperon {
+
+// The bytes of one record of "SAPPERON.HIG" (record n starts at (n - 1) * 128):
+//
+//   bytes    width  field   content
+//   0-3      4      time    whole seconds as digits, left-justified, space-filled;
+//                           "9999" is an empty slot
+//   4-28     25     name    the player's name, left-justified, space-filled
+//   29-38    10     date    dd.mm.yyyy
+//   39-46    8      clock   hh:mm:ss
+//   47-127   81     filler  zero bytes, never read
+//
+// Code page 437 text, no terminators, no length bytes.
+namespace {
+
+constexpr std::size_t time_offset = 0;
+constexpr std::size_t name_offset = 4;
+constexpr std::size_t date_offset = 29;
+constexpr std::size_t clock_offset = 39;
+constexpr std::size_t filler_offset = 47;
+
+template <std::size_t Width>
+void put_field(Record& bytes, std::size_t offset, const TextField<Width>& field) {
+    for (std::size_t i = 0; i < Width; ++i) bytes[offset + i] = static_cast<std::uint8_t>(field.chars[i]);
+}
+
+template <std::size_t Width>
+void get_field(const Record& bytes, std::size_t offset, TextField<Width>& field) {
+    for (std::size_t i = 0; i < Width; ++i) field.chars[i] = static_cast<char>(bytes[offset + i]);
+}
+
+RecordFile& open_file(Program& program) {
+    if (!program.highscore_file) open_highscore_file(program);
+    return *program.highscore_file;
+}
+
+// Writes consecutive records as one change.  A write that runs out of space
+// closes the file before the failure goes on, so that the report may remove it.
+void write_records(Program& program, int first, std::span<const Record> records) {
+    RecordFile& file = open_file(program);
+    try {
+        file.write(first, records);
+    } catch (const Failure& failure) {
+        if (failure.number == failure_number::disk_full) {
+            try {
+                file.close();
+            } catch (const Failure&) {
+                // The failure that counts is the full disk.
+            }
+            program.highscore_file.reset();
+        }
+        throw;
+    }
+}
+
+HighscoreRecord default_record(Platform& platform) {
+    HighscoreRecord record;
+    record.time.set("9999");
+    record.name.set("Noname");
+    record.date.set(date_text(platform));
+    record.clock.set(platform.time_text());
+    return record;
+}
+
+}  // namespace
+
+int first_record_of_block(Level level) { return 1 + highscore_block_size * static_cast<int>(level); }
+
+Record encode_highscore_record(const HighscoreRecord& record) {
+    Record bytes{};
+    put_field(bytes, time_offset, record.time);
+    put_field(bytes, name_offset, record.name);
+    put_field(bytes, date_offset, record.date);
+    put_field(bytes, clock_offset, record.clock);
+    std::fill(bytes.begin() + filler_offset, bytes.end(), std::uint8_t{0});
+    return bytes;
+}
+
+HighscoreRecord decode_highscore_record(const Record& bytes) {
+    HighscoreRecord record;
+    get_field(bytes, time_offset, record.time);
+    get_field(bytes, name_offset, record.name);
+    get_field(bytes, date_offset, record.date);
+    get_field(bytes, clock_offset, record.clock);
+    return record;
+}
+
+void open_highscore_file(Program& program) {
+    close_highscore_file(program);
+    program.highscore_file = program.platform.files().open(highscore_file_name);
+}
+
+void close_highscore_file(Program& program) {
+    if (!program.highscore_file) return;
+    program.highscore_file->close();
+    program.highscore_file.reset();
+}
+
+void prepare_highscore_file(Program& program) {
+    program.highscore_file_was_new = false;
+    open_highscore_file(program);
+    const HighscoreRead first = read_highscore_record(program, 1);
+    HighscoreRecord last = first.record;
+    if (!first.whole) {
+        // A new file, or one too short to hold a record: until the default records
+        // are in, the file holds nothing of value, and a full disk may remove it.
+        program.highscore_file_was_new = true;
+        std::vector<Record> defaults;
+        defaults.reserve(highscore_record_count);
+        for (int n = 1; n <= highscore_record_count; ++n) {
+            last = default_record(program.platform);  // each record takes the date and time anew
+            defaults.push_back(encode_highscore_record(last));
+        }
+        write_records(program, 1, defaults);
+    }
+    last.time.set("9999");
+    write_highscore_record(program, highscore_record_count, last);
+    // From here on the file holds whole records; no later failure may remove it.
+    program.highscore_file_was_new = false;
+}
+
+HighscoreRead read_highscore_record(Program& program, int n) {
+    Record bytes{};
+    const bool whole = open_file(program).read(n, bytes);
+    return {decode_highscore_record(bytes), whole};
+}
+
+void write_highscore_record(Program& program, int n, const HighscoreRecord& record) {
+    const std::array<Record, 1> bytes{encode_highscore_record(record)};
+    write_records(program, n, bytes);
+}
+
+void load_highscore_table(Program& program) {
+    for (int n = 1; n <= highscore_record_count; ++n)
+        program.highscore_table[static_cast<std::size_t>(n)] = read_highscore_record(program, n).record;
+}
+
+void save_level_block(Program& program, int first) {
+    std::array<Record, highscore_block_size> block{};
+    for (int i = 0; i < highscore_block_size; ++i)
+        block[static_cast<std::size_t>(i)] =
+            encode_highscore_record(program.highscore_table[static_cast<std::size_t>(first + i)]);
+    write_records(program, first, block);
+}
+
+// Like the BASIC VAL of the field: leading spaces are skipped, then an optional
+// sign, digits and an optional decimal point with more digits; reading stops at
+// the first character that cannot continue the number.  No digits give 0.
+float time_value(std::string_view time) {
+    std::size_t i = 0;
+    while (i < time.size() && time[i] == ' ') ++i;
+    bool negative = false;
+    if (i < time.size() && (time[i] == '+' || time[i] == '-')) {
+        negative = time[i] == '-';
+        ++i;
+    }
+    const auto is_digit = [&](std::size_t k) { return k < time.size() && time[k] >= '0' && time[k] <= '9'; };
+    double value = 0;
+    for (; is_digit(i); ++i) value = value * 10 + (time[i] - '0');
+    if (i < time.size() && time[i] == '.') {
+        double scale = 0.1;
+        for (++i; is_digit(i); ++i, scale /= 10) value += (time[i] - '0') * scale;
+    }
+    if (negative && value != 0) value = -value;
+    return static_cast<float>(value);
+}
+
+std::string date_text(Platform& platform) {
+    // The platform gives mm-dd-yyyy.
+    const std::string us = platform.date_text();
+    return us.substr(3, 2) + "." + us.substr(0, 2) + "." + us.substr(6, 4);
+}
+
+}  // namespace sapperon

@@ -1,0 +1,115 @@
+#include "scores/highscore_tables.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "gfx/drawing.hpp"
+#include "gfx/number_text.hpp"
+#include "scores/highscore_file.hpp"
+
+namespace sapperon {
+
+namespace {
+
+struct TableLayout {
+    int first_record;
+    float place_row_base;  // place k stands on row place_row_base + k
+    const char* title;
+    float title_row;
+    float title_column;
+};
+
+constexpr std::array<TableLayout, 3> tables{{
+    {1, 5, "HIGHSCORES LEVEL EASY", 2, 30},
+    {17, 24, "HIGHSCORES LEVEL MEDIUM", 23, 29},
+    {33, 43, "HIGHSCORES LEVEL HARD", 42, 30},
+}};
+
+struct Colours {
+    std::int16_t top, middle, bottom;
+};
+constexpr Colours first_place_colours{15, 14, 10};
+constexpr Colours other_place_colours{15, 11, 3};
+constexpr Colours title_colours{15, 13, 5};
+constexpr Colours head_colours{15, 7, 8};
+
+void draw_text(Framebuffer& screen, std::string_view text, float row, float column, Colours colours) {
+    draw_shaded_text(screen, text, row, column, colours.top, colours.middle, colours.bottom);
+}
+
+// One 4x4 tile of the lattice at tile coordinates (tx, ty).
+void draw_tile(Framebuffer& screen, float tx, float ty, std::int16_t colour) {
+    const std::int16_t x = to_pixel(4 * tx);
+    const std::int16_t y = to_pixel(4 * ty);
+    draw_bevel_frame(screen, x, y, static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3), colour,
+                     static_cast<std::int16_t>(colour + 8), 8);
+}
+
+void draw_column(Framebuffer& screen, float tx, float ty_from, float ty_to, std::int16_t colour) {
+    for (float ty = ty_from; ty <= ty_to; ++ty) draw_tile(screen, tx, ty, colour);
+}
+
+void draw_lattice(Framebuffer& screen, std::int16_t colour) {
+    draw_column(screen, 22, 4.5F, 116.5F, colour);
+    // The inner columns of each box, row by row.
+    constexpr std::array<std::array<float, 2>, 3> boxes{{{4.5F, 40.5F}, {46.5F, 78.5F}, {84.5F, 116.5F}}};
+    for (const auto& box : boxes)
+        for (float ty = box[0]; ty <= box[1]; ++ty)
+            for (const float tx : {37.0F, 93.0F, 120.0F}) draw_tile(screen, tx, ty, colour);
+    draw_column(screen, 143, 4.5F, 116.5F, colour);
+    for (const float ty : {4.5F, 8.5F, 40.5F, 46.5F, 78.5F, 84.5F, 116.5F})
+        for (float tx = 22; tx <= 143; ++tx) draw_tile(screen, tx, ty, colour);
+}
+
+}  // namespace
+
+Screen show_highscore_tables(Program& program) {
+    if (program.highscores_disabled == 1) return Screen::main_menu_full;
+    Platform& platform = program.platform;
+    Framebuffer& screen = platform.graphics();
+    screen.clear(0);
+
+    // A new colour for the tiles at every showing.
+    platform.random().seed(platform.seconds_since_midnight());
+    const float u = platform.random().next();
+    const auto colour = static_cast<std::int16_t>(std::trunc(7.0 * u + 1.0));
+
+    for (const TableLayout& table : tables)
+        for (int k = 1; k <= highscore_places; ++k)
+            draw_text(screen, number_text(static_cast<float>(k)) + ".", table.place_row_base + static_cast<float>(k), 8,
+                      k == 1 ? first_place_colours : other_place_colours);
+
+    draw_lattice(screen, colour);
+
+    for (const TableLayout& table : tables)
+        draw_text(screen, table.title, table.title_row, table.title_column, title_colours);
+    draw_text(screen, "TIME", 4, 14, head_colours);
+    draw_text(screen, "NAME", 4, 32, head_colours);
+    draw_text(screen, "DATE", 4, 52.5F, head_colours);
+    draw_text(screen, "TIME", 4, 65, head_colours);
+
+    open_highscore_file(program);
+    for (const TableLayout& table : tables) {
+        for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {
+            const HighscoreRecord record = read_highscore_record(program, r).record;
+            const std::string time = record.time.trimmed();
+            if (time == "9999") continue;  // an empty slot
+            const float row = table.place_row_base + static_cast<float>(r - table.first_record + 1);
+            const Colours colours = r == table.first_record ? first_place_colours : other_place_colours;
+            // The time ends in column 17 whatever its length.
+            draw_text(screen, time, row, 18 - static_cast<float>(time.size()), colours);
+            draw_text(screen, record.name.text(), row, 21.5F, colours);
+            draw_text(screen, record.date.text(), row, 49.5F, colours);
+            draw_text(screen, record.clock.text(), row, 63, colours);
+        }
+    }
+    close_highscore_file(program);
+
+    while (platform.poll_key().empty()) {
+    }
+    return Screen::main_menu_full;
+}
+
+}  // namespace sapperon

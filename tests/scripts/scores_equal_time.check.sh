@@ -1,0 +1,2 @@
+set -euo pipefail
+cmp SAPPERON.HIG SAPPERON.BEFORE
