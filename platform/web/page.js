@@ -267,6 +267,8 @@
     return cells.every((n) => Number.isInteger(n) && n >= 1 && n <= 651) ? cells : null;
   }
 
+  const FAULT = 'The game stopped because of an internal fault.';
+
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     wait,
@@ -277,8 +279,9 @@
     storeSet,
     storeRemove,
     fixedMines: fixedMines(),
-    ended: () => showEnded('The game has ended.'),
+    ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
   };
-  Module.onAbort = () => showEnded('The game stopped because of an internal fault.');
+  Module.onAbort = () => showEnded(FAULT);
+  window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   fit();
 })();

@@ -54,8 +54,8 @@ EM_JS(int, js_fixed_mines, (int* cells, int capacity), {
     return mines.length;
 });
 
-EM_JS(void, js_ended, (), {
-    Module.sapperon.ended();
+EM_JS(void, js_ended, (int fault), {
+    Module.sapperon.ended(fault !== 0);
 });
 
 // The store answers with 0, or with the failure number of what went wrong.
@@ -247,9 +247,9 @@ std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count) {
     return fixed_mines_;
 }
 
-void WebPlatform::finish() {
+void WebPlatform::finish(bool fault) {
     present();
-    js_ended();
+    js_ended(fault ? 1 : 0);
 }
 
 }  // namespace sapperon

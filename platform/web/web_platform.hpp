@@ -37,8 +37,8 @@ public:
 
     // Shows what changed since the last call.
     void present();
-    // Tells the page that the program is over.
-    void finish();
+    // Tells the page that the program is over, normally or through a fault.
+    void finish(bool fault);
 
 private:
     // Milliseconds to wait for a key: until just after the clock's next second or

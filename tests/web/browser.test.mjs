@@ -62,6 +62,12 @@ const graphicsTextAt = (page, x, y, text) =>
   until(page, ([px, py, s]) => window.sapperonScreen.graphicsText(px, py, s.length) === s, [x, y, text]);
 const screen = (page, method, ...args) =>
   page.evaluate(([m, a]) => window.sapperonScreen[m](...a), [method, args]);
+// The canvas's size on the page and in pixels.
+const canvasSize = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { shown: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height] };
+  });
 
 async function reachMenu(page) {
   await graphicsTextAt(page, 264, 184, 'START GAME');
@@ -88,7 +94,7 @@ const field = (bytes, record, start, width) =>
   String.fromCharCode(...bytes.slice((record - 1) * 128 + start, (record - 1) * 128 + start + width));
 
 test('start-up shows the title screen in text mode, checks the disc and opens the menu', async (t) => {
-  const { page } = await open(t);
+  const { page } = await open(t, { contextOptions: { viewport: { width: 1400, height: 1100 } } });
   await textAt(page, 1, 29, ' SAPPERON Version 1.00 ');
   const title = await screen(page, 'textCells', 1, 29, 23);
   assert.ok(title.every((cell) => cell.background === 4 && (cell.code === 32 || cell.foreground === 14)),
@@ -96,12 +102,16 @@ test('start-up shows the title screen in text mode, checks the disc and opens th
   await textAt(page, 6, 2, 'TESTING DISC .....: OK');
   await textAt(page, 7, 2, 'NOW LOADING ......: OK');
   assert.equal(await screen(page, 'foreignPixels'), 0, 'only palette colours on the title screen');
+  // The text screen's 720x400 pixels fill the same 4:3 box as the graphics screen,
+  // which is scaled by a whole factor (two in a window of 1400x1100).
+  assert.deepEqual(await canvasSize(page), { shown: [1280, 960], pixels: [720, 400] });
 
   await reachMenu(page);
   for (const [y, text] of [[232, 'GAME OPTIONS'], [280, 'HIGHSCORES'], [328, 'END GAME']])
     assert.equal(await screen(page, 'graphicsText', 264, y, text.length), text);
   assert.equal(await menuSelection(page), 0);
   assert.equal(await screen(page, 'foreignPixels'), 0, 'only palette colours on the menu');
+  assert.deepEqual(await canvasSize(page), { shown: [1280, 960], pixels: [640, 480] });
 
   // The arrows move the selection round; keys the menu does not know change nothing.
   const steps = [['ArrowDown', 1], ['ArrowDown', 2], ['ArrowUp', 1], ['ArrowUp', 0], ['ArrowUp', 3],
