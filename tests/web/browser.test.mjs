@@ -222,6 +222,28 @@ test('storage that is full or forbidden is a disc failure, and the game goes on 
   }
 });
 
+test('storage that fills up during a game is a disc failure that keeps the stored file', async (t) => {
+  const { page } = await open(t, { query: '?mines=' + WINNING_MINES });
+  await reachMenu(page);
+  const before = await storedFile(page);
+  await page.evaluate(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await page.keyboard.press('Enter');
+  await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 160, 472, ' 0 ');
+  await page.keyboard.press('Space');
+  await graphicsTextAt(page, 96, 232, 'PLEASE ENTER YOUR NAME:');
+  await page.keyboard.press('Enter');
+  await textAt(page, 6, 2, 'DISC ERROR .......: NUMBER 61 - NO HIGHSCORES SHOWN!');
+  // The write changed nothing, so a file that held highscores before still does.
+  assert.deepEqual(await storedFile(page), before);
+  await reachMenu(page);
+});
+
 test('export saves the stored file and import replaces it', async (t) => {
   const { page } = await open(t);
   await reachMenu(page);
