@@ -117,7 +117,7 @@ try {
     [`main-thread busy time, running game (${idleSeconds} s)`, (runningGame * 100).toFixed(3) + ' % (target < 1 %; ' +
       clockPictures + ' pictures of the clock)'],
     ['key to picture on the canvas, median / max of 20', ms(median(latencies)) + ' / ' + ms(Math.max(...latencies))],
-    ['key to the first animation frame after it, median / max of 20', ms(median(toFrame)) + ' / ' + ms(Math.max(...toFrame))],
+    ['key to the next animation frame, median / max of 20', ms(median(toFrame)) + ' / ' + ms(Math.max(...toFrame))],
   ];
   for (const [what, value] of report) console.log(what.padEnd(60) + value);
 } finally {
