@@ -7,10 +7,18 @@ set -euo pipefail
 what=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev python3)
 if [ "$what" = test ]; then
-  packages+=(clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils)
+  packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
+             emscripten chromium)
 fi
 
 missing=()
+# Node.js may come from elsewhere than Debian (with its own npm): ask for the
+# commands, not the packages.
+if [ "$what" = test ]; then
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
+
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
