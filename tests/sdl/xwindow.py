@@ -5,6 +5,7 @@ closes it.  Used by the window test and the window benchmarks."""
 import ctypes
 import os
 import subprocess
+import tempfile
 import time
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1600, 1200
@@ -204,7 +205,11 @@ class XServer:
             if check(image):
                 return image
             if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}")
+                # Keep the last picture for whoever looks into the failure.
+                fd, path = tempfile.mkstemp(prefix="sapperon-window-", suffix=".ppm")
+                with os.fdopen(fd, "wb") as f:
+                    f.write(b"P6 %d %d 255\n" % (image.width, image.height) + image.data)
+                raise AssertionError(f"timed out waiting for {what}; the window's last picture is in {path}")
             time.sleep(0.05)
 
 
