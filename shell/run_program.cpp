@@ -27,6 +27,10 @@ Screen run_screen(Program& program, Screen screen) {
 
 void run_program(Platform& platform) {
     Program program(platform);
+    run_program(program);
+}
+
+void run_program(Program& program) {
     for (Screen next = Screen::start_up; next != Screen::end;) {
         try {
             next = run_screen(program, next);
