@@ -18,6 +18,7 @@ inline constexpr int path_file_access_error = 75;
 inline constexpr int path_not_found = 76;
 inline constexpr int out_of_memory = 7;
 inline constexpr int device_io_error = 57;
+inline constexpr int bad_file_number = 52;  // an operation on a file that is not open
 }  // namespace failure_number
 
 // The seven numbers that count as a failure of the disk.

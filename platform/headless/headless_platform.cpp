@@ -1,0 +1,124 @@
+#include "platform/headless/headless_platform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sapperon::headless {
+
+namespace {
+
+constexpr std::int64_t per_day = 86'400 * VirtualClock::per_second;
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back
+// (eras of 400 years, years counted from March so that the leap day comes last).
+std::int64_t days_from_date(int year, int month, int day) {
+    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t year_of_era = y - era * 400;
+    const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+void date_from_days(std::int64_t days, int& year, int& month, int& day) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t day_of_era = days - era * 146097;
+    const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::int64_t m = (5 * day_of_year + 2) / 153;
+    day = static_cast<int>(day_of_year - (153 * m + 2) / 5 + 1);
+    month = static_cast<int>(m < 10 ? m + 3 : m - 9);
+    year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+}  // namespace
+
+bool valid_date(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= month_days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+void VirtualClock::set(int year, int month, int day, int hour, int minute, int second) {
+    now_ = days_from_date(year, month, day) * per_day + ((hour * 60LL + minute) * 60 + second) * per_second;
+}
+
+LocalTime VirtualClock::local_time() const {
+    std::int64_t days = now_ / per_day;
+    std::int64_t of_day = now_ % per_day;
+    if (of_day < 0) {
+        of_day += per_day;
+        --days;
+    }
+    LocalTime t;
+    date_from_days(days, t.year, t.month, t.day);
+    const std::int64_t seconds = of_day / per_second;
+    t.hour = static_cast<int>(seconds / 3600);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.second = static_cast<int>(seconds % 60);
+    t.fraction = static_cast<double>(of_day % per_second) / static_cast<double>(per_second);
+    return t;
+}
+
+std::string HeadlessPlatform::take_key() {
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+std::string HeadlessPlatform::wait_step_poll() {
+    const std::int64_t step = std::min(wait_step, wait_left_);
+    clock_.advance(step);
+    wait_left_ -= step;
+    return {};
+}
+
+std::string HeadlessPlatform::poll_key() {
+    ++polls_;
+    if (!keys_.empty()) return take_key();
+    if (wait_left_ > 0) return wait_step_poll();
+    if (on_waiting_point) {
+        on_waiting_point(WaitingPoint::poll);
+        if (!keys_.empty()) return take_key();
+        if (wait_left_ > 0) return wait_step_poll();
+    }
+    return {};
+}
+
+void HeadlessPlatform::pause(double seconds) {
+    const auto length = static_cast<std::int64_t>(std::llround(std::max(seconds, 0.0) * VirtualClock::per_second));
+    if (wait_left_ > 0) {
+        // A pause inside a wait is part of the time the wait lets pass.
+        clock_.advance(length);
+        wait_left_ -= std::min(wait_left_, length);
+        return;
+    }
+    pause_left_ = length;
+    if (on_waiting_point) on_waiting_point(WaitingPoint::pause);
+    end_pause();
+}
+
+void HeadlessPlatform::end_pause() {
+    if (!pause_left_) return;
+    clock_.advance(*pause_left_);
+    pause_left_.reset();
+}
+
+void HeadlessPlatform::fix_mines(std::vector<int> cells, std::string origin) {
+    fixed_mines_.push_back(FixedMines{std::move(cells), std::move(origin)});
+}
+
+std::optional<std::vector<int>> HeadlessPlatform::take_fixed_mines(int mine_count) {
+    if (fixed_mines_.empty()) return std::nullopt;
+    FixedMines mines = std::move(fixed_mines_.front());
+    fixed_mines_.pop_front();
+    if (static_cast<long>(mines.cells.size()) != mine_count) {
+        throw ProgramStopped{2, mines.origin + ": mines gives " + std::to_string(mines.cells.size()) +
+                                    " cells, but the game has " + std::to_string(mine_count) + " mines"};
+    }
+    return std::move(mines.cells);
+}
+
+}  // namespace sapperon::headless

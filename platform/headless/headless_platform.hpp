@@ -1,0 +1,110 @@
+#pragma once
+// The platform without a machine: a virtual clock, a keyboard fed by the caller,
+// the screens in memory, a bell that only counts, pauses that take no real time,
+// and real files (by default in the current directory) that can be told to fail.
+//
+// The program reaches a waiting point when a poll finds no key queued (and no
+// wait is running) or when a pause starts.  There the platform calls
+// on_waiting_point, which may queue keys, start a wait, end the pause, or throw
+// ProgramStopped to end the run.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/faulty_files.hpp"
+#include "platform/platform.hpp"
+#include "platform/posix_files.hpp"
+
+namespace sapperon::headless {
+
+// Ends a program run on the headless platform.  On purpose neither a Failure nor a
+// std::exception, so that nothing in the game catches it.
+struct ProgramStopped {
+    int exit_status = 0;
+    std::string message;  // for standard error; empty when there is nothing to say
+};
+
+bool valid_date(int year, int month, int day);
+
+// Local date and time, counted in microseconds.
+class VirtualClock {
+public:
+    static constexpr std::int64_t per_second = 1'000'000;
+
+    VirtualClock() { set(2031, 3, 5, 12, 0, 0); }
+
+    // The date must be valid, the time of day within 00:00:00 to 23:59:59.
+    void set(int year, int month, int day, int hour, int minute, int second);
+    void advance(std::int64_t microseconds) { now_ += microseconds; }
+    [[nodiscard]] LocalTime local_time() const;
+    [[nodiscard]] std::int64_t microseconds() const { return now_; }
+
+private:
+    std::int64_t now_ = 0;  // since 1970-01-01 00:00:00.000
+};
+
+enum class WaitingPoint { poll, pause };
+
+class HeadlessPlatform : public Platform {
+public:
+    // The longest step of the clock during a wait.
+    static constexpr std::int64_t wait_step = 10'000;
+
+    // Files are reached in `directory`; empty means the current directory.
+    explicit HeadlessPlatform(std::string directory = {}) : posix_files_(std::move(directory)), files_(posix_files_) {}
+
+    std::function<void(WaitingPoint)> on_waiting_point;
+
+    std::string poll_key() override;
+    LocalTime local_time() override { return clock_.local_time(); }
+    void beep() override { ++beeps_; }
+    void pause(double seconds) override;
+    FileSystem& files() override { return files_; }
+    // Mines fixed with a count other than the game's stop the run with exit status 2.
+    std::optional<std::vector<int>> take_fixed_mines(int mine_count) override;
+
+    // --- what the caller drives --------------------------------------------------
+    void queue_key(std::string key) { keys_.push_back(std::move(key)); }
+    [[nodiscard]] std::size_t keys_queued() const { return keys_.size(); }
+
+    // Lets time pass while the program polls: every empty poll moves the clock on
+    // by at most wait_step until the time is used up.
+    void start_wait(std::int64_t microseconds) { wait_left_ = microseconds; }
+    [[nodiscard]] bool waiting() const { return wait_left_ > 0; }
+
+    [[nodiscard]] bool in_pause() const { return pause_left_.has_value(); }
+    // Ends the pause that has started: the clock moves on by its length.
+    void end_pause();
+
+    // The next game's mines; `origin` names where they came from, for messages.
+    void fix_mines(std::vector<int> cells, std::string origin);
+
+    VirtualClock& clock() { return clock_; }
+    FaultyFileSystem& faulty_files() { return files_; }
+    [[nodiscard]] int beeps() const { return beeps_; }
+    [[nodiscard]] long polls() const { return polls_; }
+
+private:
+    struct FixedMines {
+        std::vector<int> cells;
+        std::string origin;
+    };
+
+    std::string take_key();
+    std::string wait_step_poll();
+
+    VirtualClock clock_;
+    std::deque<std::string> keys_;
+    std::int64_t wait_left_ = 0;
+    std::optional<std::int64_t> pause_left_;
+    std::deque<FixedMines> fixed_mines_;
+    int beeps_ = 0;
+    long polls_ = 0;
+    PosixFileSystem posix_files_;
+    FaultyFileSystem files_;
+};
+
+}  // namespace sapperon::headless

@@ -1,0 +1,309 @@
+#include "platform/headless/script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <set>
+
+#include "platform/cp437.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/keys.hpp"
+
+namespace sapperon::headless {
+
+namespace {
+
+struct LineError {
+    std::string message;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i])) ++i;
+        if (i > start) words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// A whole number from `low` to `high`, written in decimal with an optional sign.
+int whole_number(std::string_view text, int low, int high, std::string_view what) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+    long long value = 0;
+    const bool sign_ok = text.empty() || text[0] != '+';
+    if (!sign_ok || !all_digits(digits) || digits.size() > 12 ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+        throw LineError{std::string(what) + " must be a whole number, not " + quoted(text)};
+    }
+    if (value < low || value > high) {
+        throw LineError{std::string(what) + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
+                        ", not " + std::string(text)};
+    }
+    return static_cast<int>(value);
+}
+
+// A decimal with an optional sign and fraction: "3", "-1.5", "0.25", ".5".
+double decimal(std::string_view text, std::string_view what) {
+    std::string_view rest = text;
+    if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
+    const auto point = rest.find('.');
+    const std::string_view whole = rest.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : rest.substr(point + 1);
+    const bool shape_ok = (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction)) &&
+                          (!whole.empty() || !fraction.empty()) && rest.size() <= 30;
+    double value = 0;
+    if (!shape_ok || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+        throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
+    }
+    return value;
+}
+
+// Seconds as a decimal without sign, to whole microseconds (rounded).
+std::int64_t microseconds(std::string_view text) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)) ||
+        (whole.empty() && fraction.empty())) {
+        throw LineError{"the seconds must be a decimal number without sign, not " + quoted(text)};
+    }
+    std::int64_t seconds = 0;
+    for (char c : whole) {
+        seconds = seconds * 10 + (c - '0');
+        if (seconds > max_wait_seconds) {
+            throw LineError{"a wait may last at most " + std::to_string(max_wait_seconds) + " seconds"};
+        }
+    }
+    std::int64_t micro = 0;
+    for (std::size_t i = 0; i < 6; ++i) micro = micro * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (fraction.size() > 6 && fraction[6] >= '5') ++micro;
+    const std::int64_t total = seconds * VirtualClock::per_second + micro;
+    if (total > max_wait_seconds * VirtualClock::per_second) {
+        throw LineError{"a wait may last at most " + std::to_string(max_wait_seconds) + " seconds"};
+    }
+    return total;
+}
+
+void expect_words(const std::vector<std::string_view>& words, std::size_t count, std::string_view usage) {
+    if (words.size() != count) throw LineError{"expected \"" + std::string(usage) + "\""};
+}
+
+// Two decimal digits of a fixed-width date or time at `at`.
+int digits_at(std::string_view text, std::size_t at, std::size_t width) {
+    int value = 0;
+    for (std::size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+bool has_shape(std::string_view text, std::string_view shape) {
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool ok = shape[i] == '9' ? (text[i] >= '0' && text[i] <= '9') : text[i] == shape[i];
+        if (!ok) return false;
+    }
+    return true;
+}
+
+ClockLine clock_line(const std::vector<std::string_view>& words) {
+    expect_words(words, 3, "clock YYYY-MM-DD HH:MM:SS");
+    if (!has_shape(words[1], "9999-99-99")) throw LineError{"the date must be YYYY-MM-DD, not " + quoted(words[1])};
+    if (!has_shape(words[2], "99:99:99")) throw LineError{"the time must be HH:MM:SS, not " + quoted(words[2])};
+    ClockLine clock{digits_at(words[1], 0, 4), digits_at(words[1], 5, 2), digits_at(words[1], 8, 2),
+                    digits_at(words[2], 0, 2), digits_at(words[2], 3, 2), digits_at(words[2], 6, 2)};
+    if (!valid_date(clock.year, clock.month, clock.day)) throw LineError{"no such date: " + std::string(words[1])};
+    if (clock.hour > 23 || clock.minute > 59 || clock.second > 59) {
+        throw LineError{"no such time of day: " + std::string(words[2])};
+    }
+    return clock;
+}
+
+MinesLine mines_line(const std::vector<std::string_view>& words) {
+    if (words.size() < 2) throw LineError{"expected \"mines N1 N2 ...\" with at least one cell number"};
+    MinesLine mines;
+    std::set<int> seen;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const int cell = whole_number(words[i], 1, max_cell_number, "a cell number");
+        if (!seen.insert(cell).second) throw LineError{"cell " + std::to_string(cell) + " is named twice"};
+        mines.cells.push_back(cell);
+    }
+    return mines;
+}
+
+FailLine fail_line(const std::vector<std::string_view>& words) {
+    expect_words(words, 3, "fail OP NUMBER");
+    const auto operation = file_operation_from_name(words[1]);
+    if (!operation) {
+        throw LineError{"the operation must be open, read, write, close or delete, not " + quoted(words[1])};
+    }
+    return FailLine{*operation, whole_number(words[2], -2147483647, 2147483647, "the failure number")};
+}
+
+// The key a single character of a script stands for: its code page 437 code.
+std::string key_of_character(char32_t character) {
+    const auto code = unicode_to_cp437(character);
+    if (!code) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+        throw LineError{std::string("the character ") + name + " has no code in code page 437"};
+    }
+    return std::string(1, static_cast<char>(*code));
+}
+
+KeyLine key_line(const std::vector<std::string_view>& words) {
+    if (words.size() < 2 || words.size() > 3) throw LineError{"expected \"key NAME [COUNT]\""};
+    const auto key = key_from_name(words[1]);
+    if (!key) throw LineError{"no such key: " + quoted(words[1])};
+    const int count = words.size() == 3 ? whole_number(words[2], 0, max_key_count, "the count") : 1;
+    return KeyLine{*key, count};
+}
+
+TypeLine type_line(std::string_view after_word) {
+    // Everything after the one space that follows the word is typed, blanks included.
+    if (after_word.empty() || after_word[0] != ' ') throw LineError{"expected \"type TEXT\""};
+    const auto characters = decode_utf8(after_word.substr(1));
+    if (!characters) throw LineError{"the text is not valid UTF-8"};
+    TypeLine type;
+    for (char32_t c : *characters) type.keys.push_back(key_of_character(c));
+    return type;
+}
+
+TextLine text_line(const std::vector<std::string_view>& words) {
+    expect_words(words, 4, "text ROW COL LEN");
+    return TextLine{decimal(words[1], "the row"), decimal(words[2], "the column"),
+                    whole_number(words[3], 0, max_text_length, "the length")};
+}
+
+Command command_of(std::string_view line) {
+    const auto words = split_words(line);
+    const std::string_view word = words.front();
+    if (word == "type") {
+        const std::size_t start = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+        return type_line(line.substr(start));
+    }
+    if (word == "clock") return clock_line(words);
+    if (word == "mines") return mines_line(words);
+    if (word == "fail") return fail_line(words);
+    if (word == "wait") {
+        expect_words(words, 2, "wait SECONDS");
+        return WaitLine{microseconds(words[1])};
+    }
+    if (word == "key") return key_line(words);
+    if (word == "snap") {
+        expect_words(words, 2, "snap FILE.png");
+        return SnapLine{std::string(words[1])};
+    }
+    if (word == "text") return text_line(words);
+    if (word == "pixel") {
+        expect_words(words, 3, "pixel X Y");
+        return PixelLine{whole_number(words[1], 0, 639, "X"), whole_number(words[2], 0, 479, "Y")};
+    }
+    if (word == "cell") {
+        expect_words(words, 3, "cell ROW COL");
+        return CellLine{whole_number(words[1], 1, 25, "the row"), whole_number(words[2], 1, 80, "the column")};
+    }
+    if (word == "mode") {
+        expect_words(words, 1, "mode");
+        return ModeLine{};
+    }
+    if (word == "beeps") {
+        expect_words(words, 1, "beeps");
+        return BeepsLine{};
+    }
+    if (word == "expect-end") {
+        expect_words(words, 1, "expect-end");
+        return ExpectEndLine{};
+    }
+    throw LineError{"unknown command " + quoted(word)};
+}
+
+}  // namespace
+
+bool is_set_up(const Command& command) {
+    return std::holds_alternative<ClockLine>(command) || std::holds_alternative<MinesLine>(command) ||
+           std::holds_alternative<FailLine>(command);
+}
+
+bool needs_program(const Command& command) {
+    return std::holds_alternative<KeyLine>(command) || std::holds_alternative<TypeLine>(command) ||
+           std::holds_alternative<WaitLine>(command);
+}
+
+std::optional<std::string> key_from_name(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        const std::string& key;
+    };
+    static const Named named[] = {
+        {"Enter", keys::enter},    {"Esc", keys::esc},
+        {"Space", keys::space},    {"Backspace", keys::backspace},
+        {"Tab", keys::tab},        {"Delete", keys::del},
+        {"Up", keys::up},          {"Down", keys::down},
+        {"Left", keys::left},      {"Right", keys::right},
+        {"Home", keys::home},      {"End", keys::end},
+        {"PageUp", keys::page_up}, {"PageDown", keys::page_down},
+        {"Insert", keys::insert},
+    };
+    for (const auto& entry : named) {
+        if (entry.name == name) return entry.key;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && all_digits(name.substr(1))) {
+        const int n = std::stoi(std::string(name.substr(1)));
+        if (n >= 1 && n <= 10 && name[1] != '0') return keys::function_key(n);
+        return std::nullopt;
+    }
+    if (name.size() == 4 && name.substr(0, 2) == "0x") {
+        unsigned value = 0;
+        const auto hex = name.substr(2);
+        const bool hex_ok = std::all_of(hex.begin(), hex.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        });
+        if (!hex_ok || std::from_chars(hex.data(), hex.data() + hex.size(), value, 16).ec != std::errc{}) {
+            return std::nullopt;
+        }
+        return std::string(1, static_cast<char>(value));
+    }
+    const auto characters = decode_utf8(name);
+    if (!characters || characters->size() != 1) return std::nullopt;
+    const char32_t c = characters->front();
+    if (c <= 0x20 || c == 0x7F || c == 0xA0) return std::nullopt;  // not printable
+    const auto code = unicode_to_cp437(c);
+    if (!code) return std::nullopt;
+    return std::string(1, static_cast<char>(*code));
+}
+
+ParsedScript parse_script(std::string_view text) {
+    ParsedScript script;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') continue;
+        try {
+            script.lines.push_back(ScriptLine{number, std::string(line), command_of(line)});
+        } catch (const LineError& error) {
+            script.errors.push_back(ScriptError{number, error.message});
+        }
+    }
+    return script;
+}
+
+}  // namespace sapperon::headless

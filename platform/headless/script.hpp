@@ -1,0 +1,89 @@
+#pragma once
+// The lines of a script for the script driver, checked and taken apart.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/headless/faulty_files.hpp"
+
+namespace sapperon::headless {
+
+// Set-up lines: they run at once.
+struct ClockLine {
+    int year, month, day, hour, minute, second;
+};
+struct MinesLine {
+    std::vector<int> cells;
+};
+struct FailLine {
+    FileOperation operation;
+    int number;
+};
+// Lines that let the program continue.
+struct WaitLine {
+    std::int64_t microseconds;
+};
+struct KeyLine {
+    std::string key;
+    int count;
+};
+struct TypeLine {
+    std::vector<std::string> keys;
+};
+// Inspection lines: they run at once.
+struct SnapLine {
+    std::string file;
+};
+struct TextLine {
+    double row, column;
+    int length;
+};
+struct PixelLine {
+    int x, y;
+};
+struct CellLine {
+    int row, column;
+};
+struct ModeLine {};
+struct BeepsLine {};
+struct ExpectEndLine {};
+
+using Command = std::variant<ClockLine, MinesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine, PixelLine,
+                             CellLine, ModeLine, BeepsLine, ExpectEndLine>;
+
+struct ScriptLine {
+    int number;        // in the script, from 1
+    std::string text;  // as written, without the line break
+    Command command;
+};
+
+// A set-up line (clock, mines, fail).
+bool is_set_up(const Command& command);
+// A line that needs the program to take its effect (key, type, wait).
+bool needs_program(const Command& command);
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+struct ParsedScript {
+    std::vector<ScriptLine> lines;  // blank lines and comments left out
+    std::vector<ScriptError> errors;
+};
+
+ParsedScript parse_script(std::string_view text);
+
+// The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
+std::optional<std::string> key_from_name(std::string_view name);
+
+// Limits of the lines' numbers.
+inline constexpr int max_key_count = 1'000'000;
+inline constexpr int max_text_length = 10'000;
+inline constexpr int max_cell_number = 630;  // the largest board, 30 x 21
+inline constexpr std::int64_t max_wait_seconds = 1'000'000;
+
+}  // namespace sapperon::headless

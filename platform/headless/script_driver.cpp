@@ -1,0 +1,174 @@
+#include "platform/headless/script_driver.hpp"
+
+#include <exception>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/cp437.hpp"
+#include "platform/failure.hpp"
+#include "platform/headless/screen_reading.hpp"
+#include "platform/render.hpp"
+
+namespace sapperon::headless {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+bool in_graphics(VideoMode mode) { return mode != VideoMode::text; }
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::vector<ScriptLine> lines, std::string name, std::ostream& output, std::ostream& errors,
+                           std::string directory)
+    : lines_(std::move(lines)),
+      name_(std::move(name)),
+      output_(output),
+      errors_(errors),
+      directory_(directory),
+      platform_(std::move(directory)) {
+    platform_.on_waiting_point = [this](WaitingPoint where) { at_waiting_point(where); };
+}
+
+std::string ScriptDriver::where(const ScriptLine& line) const { return name_ + ":" + std::to_string(line.number); }
+
+void ScriptDriver::print(const std::string& text) { output_ << text << '\n' << std::flush; }
+
+void ScriptDriver::stop(int exit_status, const ScriptLine& line, const std::string& message) {
+    const auto first = line.text.find_first_not_of(" \t");
+    throw ProgramStopped{exit_status, where(line) + ": " + message + " (" + line.text.substr(first) + ")"};
+}
+
+int ScriptDriver::run(const ProgramFunction& program) {
+    try {
+        // The set-up lines at the top take effect before the program starts.
+        while (next_ < lines_.size() && is_set_up(lines_[next_].command)) run_at_once(lines_[next_++]);
+        try {
+            program(platform_);
+        } catch (const Failure& failure) {
+            errors_ << name_ << ": the program stopped with failure " << failure.number << " (" << failure.what()
+                    << ")\n";
+            return 1;
+        } catch (const std::exception& error) {
+            errors_ << name_ << ": the program stopped with an error: " << error.what() << '\n';
+            return 1;
+        }
+        ended_ = true;
+        while (next_ < lines_.size()) {
+            const ScriptLine& line = lines_[next_++];
+            if (needs_program(line.command)) stop(1, line, "the program has ended");
+            run_at_once(line);
+        }
+    } catch (const ProgramStopped& stopped) {
+        if (!stopped.message.empty()) errors_ << stopped.message << '\n';
+        return stopped.exit_status;
+    }
+    return 0;
+}
+
+void ScriptDriver::at_waiting_point(WaitingPoint where) {
+    (void)where;
+    while (next_ < lines_.size()) {
+        const ScriptLine& line = lines_[next_++];
+        if (needs_program(line.command)) {
+            continue_program(line);
+            return;
+        }
+        run_at_once(line);
+    }
+    throw ProgramStopped{0, {}};  // the script is used up while the program waits
+}
+
+void ScriptDriver::continue_program(const ScriptLine& line) {
+    // A pause ends first; then the line takes its effect.
+    platform_.end_pause();
+    std::visit(Overloaded{
+                   [&](const KeyLine& key) {
+                       for (int i = 0; i < key.count; ++i) platform_.queue_key(key.key);
+                   },
+                   [&](const TypeLine& type) {
+                       for (const auto& key : type.keys) platform_.queue_key(key);
+                   },
+                   [&](const WaitLine& wait) { platform_.start_wait(wait.microseconds); },
+                   [](const auto&) {},
+               },
+               line.command);
+}
+
+void ScriptDriver::run_at_once(const ScriptLine& line) {
+    std::visit(
+        Overloaded{
+            [&](const ClockLine& c) { platform_.clock().set(c.year, c.month, c.day, c.hour, c.minute, c.second); },
+            [&](const MinesLine& mines) { platform_.fix_mines(mines.cells, where(line)); },
+            [&](const FailLine& fail) { platform_.faulty_files().fail_next(fail.operation, fail.number); },
+            [&](const SnapLine& snap) {
+                IndexedImage image;
+                if (platform_.mode() == VideoMode::text) {
+                    image = render_text_screen(platform_.text(), TextRenderOptions{});
+                } else {
+                    image = render_graphics_screen(platform_.graphics());
+                    if (platform_.mode() == VideoMode::graphics_350) {
+                        image.height = 350;
+                        image.pixels.resize(static_cast<std::size_t>(image.width) * 350);
+                    }
+                }
+                const std::string path =
+                    directory_.empty() || snap.file.front() == '/' ? snap.file : directory_ + "/" + snap.file;
+                if (!write_png(path, image)) stop(1, line, "cannot write " + path);
+            },
+            [&](const TextLine& text) {
+                const std::string codes =
+                    in_graphics(platform_.mode())
+                        ? read_graphics_screen(platform_.graphics(), text.row, text.column, text.length)
+                        : read_text_screen(platform_.text(), text.row, text.column, text.length);
+                print(cp437_to_utf8(codes));
+            },
+            [&](const PixelLine& pixel) {
+                if (!in_graphics(platform_.mode())) return print("error: wrong mode");
+                print(std::to_string(platform_.graphics().at(pixel.x, pixel.y)));
+            },
+            [&](const CellLine& cell) {
+                if (in_graphics(platform_.mode())) return print("error: wrong mode");
+                const TextCellContent& content = platform_.text().cell(cell.row, cell.column);
+                print(std::to_string(content.code) + " " + std::to_string(content.foreground()) + " " +
+                      std::to_string(content.background()) + " " + (content.blink() ? "1" : "0"));
+            },
+            [&](const ModeLine&) { print(in_graphics(platform_.mode()) ? "graphics" : "text"); },
+            [&](const BeepsLine&) { print(std::to_string(platform_.beeps())); },
+            [&](const ExpectEndLine&) {
+                if (!ended_) stop(1, line, "the program has not ended");
+            },
+            [](const auto&) {},
+        },
+        line.command);
+}
+
+int run_script(std::string_view text, const std::string& name, const ProgramFunction& program, std::ostream& output,
+               std::ostream& errors, const std::string& directory) {
+    ParsedScript script = parse_script(text);
+    if (!script.errors.empty()) {
+        for (const auto& error : script.errors) errors << name << ":" << error.line << ": " << error.message << '\n';
+        return 2;
+    }
+    ScriptDriver driver(std::move(script.lines), name, output, errors, directory);
+    return driver.run(program);
+}
+
+int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output,
+                    std::ostream& errors) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        errors << path << ": cannot read the script\n";
+        return 2;
+    }
+    return run_script(text.str(), path, program, output, errors);
+}
+
+}  // namespace sapperon::headless

@@ -1,0 +1,1 @@
+test ! -e never.png && test ! -e SAPPERON.HIG
