@@ -5,6 +5,7 @@
 #include "platform/failure.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
+#include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/start_up.hpp"
 
@@ -25,23 +26,34 @@ Screen run_screen(Program& program, Screen screen) {
     return Screen::end;
 }
 
-void run_program(Platform& platform) {
-    Program program(platform);
-    run_program(program);
-}
-
-void run_program(Program& program) {
-    for (Screen next = Screen::start_up; next != Screen::end;) {
+void run_screens(Program& program, Screen first) {
+    for (Screen next = first; next != Screen::end;) {
         try {
             next = run_screen(program, next);
         } catch (const Failure& failure) {
-            // Every failure of a screen ends up here: the screen is abandoned and the
-            // title screen reports it.
-            program.recorded_failure = failure.number;
-            next = program.failure_reported ? Screen::end : Screen::error_report;
+            // A failure abandons its screen.  The first one of the run is reported on
+            // the title screen; a second one ends the program at once.
+            if (program.failure_reported) {
+                end_after_second_failure(program, failure.number);
+                next = Screen::end;
+            } else {
+                program.recorded_failure = failure.number;
+                next = Screen::error_report;
+            }
         }
     }
-    if (program.highscore_file) program.highscore_file->close();
+    // Whatever way the program ends, the highscore file is not left open.
+    if (auto file = std::move(program.highscore_file)) {
+        try {
+            file->close();
+        } catch (const Failure&) {
+        }
+    }
+}
+
+void run_program(Platform& platform) {
+    Program program(platform);
+    run_screens(program, Screen::start_up);
 }
 
 }  // namespace sapperon

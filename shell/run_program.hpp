@@ -7,8 +7,10 @@ namespace sapperon {
 
 // Runs the game on a platform from start-up to its end.
 void run_program(Platform& platform);
-// The same on a program built by the caller, which can look at it meanwhile.
-void run_program(Program& program);
+
+// Runs screens from the given one until one of them ends the program, reporting
+// the failures that abandon them.
+void run_screens(Program& program, Screen first);
 
 // Runs one screen and returns the one that comes next.
 Screen run_screen(Program& program, Screen screen);

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Program program(platform);
     platform.program = &program;
     try {
-        run_program(program);
+        run_screens(program, Screen::start_up);
     } catch (const OutOfKeys&) {
         // The keys ran out before the program ended.
     }

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         Program program(platform);
         platform.program = &program;
         try {
-            run_program(program);
+            run_screens(program, Screen::start_up);
             ++platform.figures.runs;
         } catch (const OutOfKeys&) {
             ended = true;

@@ -1,0 +1,148 @@
+#include "game/options_screen.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "game/settings.hpp"
+#include "gfx/drawing.hpp"
+#include "gfx/number_text.hpp"
+#include "platform/keys.hpp"
+
+namespace sapperon {
+
+namespace {
+
+enum OptionsRow { level_row = 0, width_row = 1, height_row = 2, mines_row = 3, main_menu_row = 4 };
+
+// Labels in white, light cyan and cyan; values in white, light grey and dark grey.
+void draw_label(Framebuffer& screen, const char* text, float row) {
+    draw_shaded_text(screen, text, row, 34, 15, 11, 3);
+}
+void draw_value(Framebuffer& screen, const std::string& text, float row, float column) {
+    draw_shaded_text(screen, text, row, column, 15, 7, 8);
+}
+
+// Each number is followed by a blank that wipes out the last digit of a longer one.
+void draw_level_name(Program& program) {
+    draw_value(program.platform.graphics(), level_name(program.settings.level), 21, 41);
+}
+void draw_width(Program& program) {
+    draw_value(program.platform.graphics(), number_text(program.settings.width) + " ", 27, 40);
+}
+void draw_height(Program& program) {
+    draw_value(program.platform.graphics(), number_text(program.settings.height) + " ", 33, 41);
+}
+void draw_mines(Program& program) {
+    draw_value(program.platform.graphics(), number_text(program.settings.mines) + " ", 39, 40);
+}
+
+// Everything below the title banner to black.
+void blank_below_banner(Framebuffer& screen) { draw_bevel_frame(screen, 0, 100, 639, 479, 0, 0, 0); }
+
+// The marker square left of row i: raised grey, or red for the selected row.
+void draw_marker(Framebuffer& screen, int i, bool selected) {
+    const auto y1 = static_cast<std::int16_t>(48 * i + 152);
+    const auto y2 = static_cast<std::int16_t>(48 * i + 172);
+    if (selected) {
+        draw_bevel_frame(screen, 230, y1, 250, y2, 4, 12, 8);
+    } else {
+        draw_bevel_frame(screen, 230, y1, 250, y2, 7, 15, 8);
+    }
+}
+
+// One step of the selected row's value, and what is drawn again after it.
+void change_value(Program& program, int row, bool raise) {
+    GameSettings& settings = program.settings;
+    const float mines_before = settings.mines;
+    switch (row) {
+        case level_row:
+            if (raise) {
+                raise_level(settings);
+                if (settings.level == Level::medium || settings.level == Level::hard) draw_level_name(program);
+            } else {
+                lower_level(settings);
+                if (settings.level != Level::custom) draw_level_name(program);
+            }
+            draw_width(program);
+            draw_height(program);
+            draw_mines(program);
+            break;
+        case width_row:
+            if (raise) {
+                raise_width(settings);
+            } else {
+                lower_width(settings);
+            }
+            draw_width(program);
+            if (!raise && settings.mines != mines_before) draw_mines(program);
+            draw_level_name(program);
+            break;
+        case height_row:
+            if (raise) {
+                raise_height(settings);
+            } else {
+                lower_height(settings);
+            }
+            draw_height(program);
+            if (!raise && settings.mines != mines_before) draw_mines(program);
+            draw_level_name(program);
+            break;
+        case mines_row:
+            if (raise) {
+                raise_mines(settings);
+            } else {
+                lower_mines(settings);
+            }
+            draw_mines(program);
+            draw_level_name(program);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+Screen run_options_screen(Program& program) {
+    Framebuffer& screen = program.platform.graphics();
+
+    blank_below_banner(screen);
+    draw_label(screen, "LEVEL:", 21);
+    draw_label(screen, "WIDTH:", 27);
+    draw_label(screen, "HEIGHT:", 33);
+    draw_label(screen, "MINES:", 39);
+    draw_label(screen, "MAIN MENU", 45);
+    draw_level_name(program);
+    draw_width(program);
+    draw_height(program);
+    draw_mines(program);
+    program.menu_selection = level_row;
+
+    for (;;) {
+        const int selected = static_cast<int>(program.menu_selection);
+        for (int i = 0; i < 5; ++i)
+            if (i != selected) draw_marker(screen, i, false);
+        draw_marker(screen, selected, true);
+
+        std::string key;
+        do {
+            key = program.platform.poll_key();
+        } while (key.empty());
+
+        if (key == keys::up) {
+            program.menu_selection = selected > 0 ? static_cast<float>(selected - 1) : 4.0f;
+        } else if (key == keys::down) {
+            program.menu_selection = selected < 4 ? static_cast<float>(selected + 1) : 0.0f;
+        } else if (key == keys::right) {
+            change_value(program, selected, true);
+        } else if (key == keys::left) {
+            change_value(program, selected, false);
+        } else if ((key == keys::enter && selected == main_menu_row) || key == keys::esc) {
+            break;
+        }
+    }
+
+    blank_below_banner(screen);
+    return Screen::main_menu_list;
+}
+
+}  // namespace sapperon

@@ -1,0 +1,98 @@
+#include "shell/error_report.hpp"
+
+#include <iostream>
+
+#include "platform/failure.hpp"
+#include "scores/highscore_file.hpp"
+#include "shell/start_up.hpp"
+#include "shell/text_print.hpp"
+#include "shell/title_screen.hpp"
+
+namespace sapperon {
+
+namespace {
+
+// The file is given up when a failure is reported: whatever its close says no
+// longer matters.
+void close_highscore_file_quietly(Program& program) {
+    auto file = std::move(program.highscore_file);
+    if (!file) return;
+    try {
+        file->close();
+    } catch (const Failure&) {
+    }
+}
+
+// A file that this run created and could not finish is removed, so that the next
+// start creates it again.  A file the player already had is left as it is.  When
+// the removal itself fails the half-written file stays; the next start takes it
+// as new again as long as it holds no whole record.
+void remove_unfinished_highscore_file(Program& program) {
+    if (!program.highscore_file_was_new) return;
+    try {
+        program.platform.files().remove(highscore_file_name);
+    } catch (const Failure&) {
+    }
+}
+
+const char* failure_name(int number) {
+    switch (number) {
+        case failure_number::out_of_memory: return "OUT OF MEMORY";
+        case failure_number::device_io_error: return "DEVICE I/O ERROR";
+        case failure_number::disk_full: return "DISK FULL";
+        case failure_number::bad_record_number: return "BAD RECORD NUMBER";
+        case failure_number::too_many_files: return "TOO MANY FILES";
+        case failure_number::device_unavailable: return "DEVICE UNAVAILABLE";
+        case failure_number::permission_denied: return "PERMISSION DENIED";
+        case failure_number::disk_not_ready: return "DISK NOT READY";
+        case failure_number::disk_media_error: return "DISK-MEDIA ERROR";
+        case failure_number::path_file_access_error: return "PATH/FILE ACCESS ERROR";
+        case failure_number::path_not_found: return "PATH NOT FOUND";
+        default: return "UNKNOWN ERROR";
+    }
+}
+
+}  // namespace
+
+Screen error_report(Program& program) {
+    Platform& platform = program.platform;
+    // From here on a failure is no longer trapped.
+    program.failure_reported = true;
+    close_highscore_file_quietly(program);
+
+    platform.set_mode(VideoMode::text);
+    TextScreen& screen = platform.text();
+    draw_title_screen(screen);
+
+    const int number = program.recorded_failure.value_or(0);
+    if (is_disk_failure(number)) {
+        print_line(screen, 6, 2, "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!",
+                   15, 0);
+        program.highscores_disabled = 1;
+        if (number == failure_number::disk_full) remove_unfinished_highscore_file(program);
+        return finish_start_up(program);
+    }
+
+    print_text(screen, 6, 2, "UNKNOWN ERROR ....: NUMBER" + failure_number_text(number), 15, 0);
+    platform.beep();
+    while (platform.poll_key().empty()) {
+    }
+    return Screen::end;
+}
+
+std::string second_failure_message(int number) {
+    return std::string("SAPPERON STOPPED: ") + failure_name(number) + " (ERROR" + failure_number_text(number) + ")";
+}
+
+void end_after_second_failure(Program& program, int number) {
+    Platform& platform = program.platform;
+    const std::string message = second_failure_message(number);
+    if (platform.mode() != VideoMode::text) platform.set_mode(VideoMode::text);
+    TextScreen& screen = platform.text();
+    const int row = screen.cursor_column() == 1 ? screen.cursor_row() : screen.cursor_row() + 1;
+    print_line(screen, row < TextScreen::rows ? row : TextScreen::rows, 1, message, 7, 0);
+    std::cerr << message << '\n';
+    close_highscore_file_quietly(program);
+}
+
+}  // namespace sapperon

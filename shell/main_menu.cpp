@@ -1,0 +1,103 @@
+#include "shell/main_menu.hpp"
+
+#include <array>
+#include <cstdint>
+
+#include "game/minefield.hpp"
+#include "gfx/drawing.hpp"
+#include "platform/keys.hpp"
+
+namespace sapperon {
+
+namespace {
+
+struct MenuEntry {
+    const char* text;
+    float row;
+};
+
+constexpr std::array<MenuEntry, 4> menu_entries = {{
+    {"START GAME", 24},
+    {"GAME OPTIONS", 30},
+    {"HIGHSCORES", 36},
+    {"END GAME", 42},
+}};
+constexpr float menu_text_column = 34;
+
+// The square button left of entry i, raised grey or, when selected, red.
+void draw_menu_button(Framebuffer& screen, int i, bool selected) {
+    const auto y1 = static_cast<std::int16_t>(176 + 48 * i);
+    const auto y2 = static_cast<std::int16_t>(196 + 48 * i);
+    if (selected) {
+        draw_bevel_frame(screen, 230, y1, 250, y2, 4, 12, 8);
+    } else {
+        draw_bevel_frame(screen, 230, y1, 250, y2, 7, 15, 8);
+    }
+}
+
+std::string wait_for_key(Platform& platform) {
+    std::string key;
+    do {
+        key = platform.poll_key();
+    } while (key.empty());
+    return key;
+}
+
+// The way out of the program: through the 640x350 mode back to the text mode.
+Screen end_game(Program& program) {
+    program.platform.set_mode(VideoMode::graphics_350);
+    program.platform.set_mode(VideoMode::text);
+    if (auto file = std::move(program.highscore_file)) file->close();
+    return Screen::end;
+}
+
+}  // namespace
+
+Screen main_menu_full_entry(Program& program) {
+    clear_minefield(program.field);
+    Framebuffer& screen = program.platform.graphics();
+    screen.clear(0);
+    draw_title_banner(screen, "SAPPERON", 1.2f, 2.0f);
+    return Screen::main_menu_list;
+}
+
+Screen main_menu_list_entry(Program& program) {
+    update_board_layout(program);
+    Framebuffer& screen = program.platform.graphics();
+    for (const MenuEntry& entry : menu_entries)
+        draw_shaded_text(screen, entry.text, entry.row, menu_text_column, 15, 11, 3);
+    program.menu_selection = 0;
+
+    for (;;) {
+        for (int i = 0; i < 4; ++i)
+            if (static_cast<float>(i) != program.menu_selection) draw_menu_button(screen, i, false);
+        draw_menu_button(screen, static_cast<int>(program.menu_selection), true);
+
+        const std::string key = wait_for_key(program.platform);
+        if (key == keys::up) {
+            if (program.menu_selection > 0) {
+                program.menu_selection -= 1;
+            } else {
+                program.menu_selection = 3;
+            }
+        } else if (key == keys::down) {
+            if (program.menu_selection < 3) {
+                program.menu_selection += 1;
+            } else {
+                program.menu_selection = 0;
+            }
+        } else if (key == keys::enter) {
+            switch (static_cast<int>(program.menu_selection)) {
+                case 0: return Screen::new_game;
+                case 1: return Screen::options;
+                case 2:
+                    if (program.highscores_disabled == 0) return Screen::highscore_tables;
+                    break;
+                case 3: return end_game(program);
+                default: break;
+            }
+        }
+    }
+}
+
+}  // namespace sapperon

@@ -1,0 +1,2 @@
+# A directory stands where the highscore file should be.
+mkdir SAPPERON.HIG
