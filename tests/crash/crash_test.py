@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-HEADLESS, SHIM = sys.argv[1], sys.argv[2]
+HEADLESS, SHIM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 NAME = "SAPPERON.HIG"
 
 # Start-up with its disk check, then END GAME.

@@ -40,9 +40,7 @@ static int next_call_is_fatal(void) {
     return calls == kill_at();
 }
 
-static void die(void) {
-    raise(SIGKILL);
-}
+static void die(void) { raise(SIGKILL); }
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 

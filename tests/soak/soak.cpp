@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,7 +74,8 @@ public:
 
     std::string poll_key() override {
         ++polls;
-        deepest_stack = std::max(deepest_stack, stack_base_ - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+        deepest_stack =
+            std::max(deepest_stack, stack_base_ - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
         look_at_program();
         if (figures.keys >= key_budget_) throw OutOfKeys();
         sample_memory();
@@ -145,9 +147,19 @@ private:
     }
 
     std::string any_key() {
-        static const std::vector<std::string> others{keys::home,   keys::end,    keys::page_up, keys::page_down,
-                                                     keys::insert, keys::del,    keys::tab,     keys::function_key(1),
-                                                     keys::function_key(10), "a", "Z", "7", "~"};
+        static const std::vector<std::string> others{keys::home,
+                                                     keys::end,
+                                                     keys::page_up,
+                                                     keys::page_down,
+                                                     keys::insert,
+                                                     keys::del,
+                                                     keys::tab,
+                                                     keys::function_key(1),
+                                                     keys::function_key(10),
+                                                     "a",
+                                                     "Z",
+                                                     "7",
+                                                     "~"};
         return others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))];
     }
 
@@ -176,7 +188,9 @@ private:
                 if (r < 0.93) return keys::space;
                 if (r < 0.94) return keys::enter;
                 if (r < 0.942) return keys::esc;
-                if (r < 0.97) return std::vector<std::string>{keys::up, keys::down, keys::left, keys::right}[static_cast<std::size_t>(pick(4))];
+                if (r < 0.97)
+                    return std::vector<std::string>{keys::up, keys::down, keys::left,
+                                                    keys::right}[static_cast<std::size_t>(pick(4))];
                 return any_key();
             case Stage::ended:  // the finished board, the name field or the tables
                 if (r < 0.55) return std::string(1, static_cast<char>(32 + pick(95)));
@@ -216,7 +230,10 @@ int main(int argc, char** argv) {
     const long keys = argc > 1 ? std::atol(argv[1]) : 1000000;
     const auto seed = static_cast<unsigned>(argc > 2 ? std::atol(argv[2]) : 1);
     const auto started = std::chrono::steady_clock::now();
-    SoakPlatform platform(keys, seed, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    // On the heap, so that the stack holds only what the screens put there.
+    const auto owned =
+        std::make_unique<SoakPlatform>(keys, seed, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    SoakPlatform& platform = *owned;
 
     bool ended = false;
     while (!ended) {
@@ -231,8 +248,8 @@ int main(int argc, char** argv) {
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const Figures& f = platform.figures;
-    std::printf("%ld keys in %.1f s: %ld runs, %ld games (%ld won, %ld lost), %ld failures injected\n", f.keys,
-                seconds, f.runs, f.games, f.won, f.lost, f.failures);
+    std::printf("%ld keys in %.1f s: %ld runs, %ld games (%ld won, %ld lost), %ld failures injected\n", f.keys, seconds,
+                f.runs, f.games, f.won, f.lost, f.failures);
     std::printf("heap in use (bytes) at every twentieth of the keys:");
     for (const std::size_t sample : platform.heap_samples) std::printf(" %zu", sample);
     std::printf("\nstack: %zu bytes deep after a tenth of the keys, %zu at most; peak RSS %ld KB\n",
