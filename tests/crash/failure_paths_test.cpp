@@ -99,7 +99,9 @@ TEST_P(FailurePaths, AreReportedAndLeaveAWholeFileWhole) {
     const bool disk = is_disk_failure(number);
     if (moment.start == Start::whole_file) files.files[highscore_file_name] = whole_file();
     const std::string where = moment.where;
-    const auto fail = [&] { fail_now(moment.op, number); };
+    const char* const op = moment.op;
+    const int failing_number = number;
+    const auto fail = [&] { fail_now(op, failing_number); };
 
     // Keys up to the failing moment.
     if (where == "start-up") {
