@@ -1,6 +1,6 @@
 #include "shell/error_report.hpp"
 
-#include <iostream>
+#include <cstdio>
 
 #include "platform/failure.hpp"
 #include "scores/highscore_file.hpp"
@@ -91,7 +91,7 @@ void end_after_second_failure(Program& program, int number) {
     TextScreen& screen = platform.text();
     const int row = screen.cursor_column() == 1 ? screen.cursor_row() : screen.cursor_row() + 1;
     print_line(screen, row < TextScreen::rows ? row : TextScreen::rows, 1, message, 7, 0);
-    std::cerr << message << '\n';
+    std::fprintf(stderr, "%s\n", message.c_str());
     close_highscore_file_quietly(program);
 }
 

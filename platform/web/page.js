@@ -1,0 +1,287 @@
+// The page's side of the browser game: the keyboard, the canvas, the bell, the
+// highscore file in localStorage and the buttons around the screen.  The build puts
+// this script in front of the module's own (--pre-js), so the same script serves
+// index.html and the single-file sapperon.html.
+(function () {
+  'use strict';
+
+  const FILE_NAME = 'SAPPERON.HIG';
+  const LARGEST_IMPORT = 65536;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const keys = [];
+  let wake = null;
+  let ended = false;
+  let audio = null;
+
+  // --- keys --------------------------------------------------------------------
+  // Key codes as the program takes them: 0 to 255 a character, 256 + scan code an
+  // extended key.
+  const EXTENDED = 256;
+  const NAMED_KEYS = {
+    ArrowUp: EXTENDED + 72, ArrowDown: EXTENDED + 80, ArrowLeft: EXTENDED + 75, ArrowRight: EXTENDED + 77,
+    Home: EXTENDED + 71, End: EXTENDED + 79, PageUp: EXTENDED + 73, PageDown: EXTENDED + 81,
+    Insert: EXTENDED + 82, Delete: EXTENDED + 83,
+    Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+  };
+  // Code page 437, codes 128 to 255.
+  const CP437_HIGH =
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
+    '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
+  // The program's code for a key event, or undefined for keys that belong to the
+  // browser (anything with Ctrl, Alt or Meta, the function keys, ...).
+  function gameKey(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (event.metaKey || ((event.ctrlKey || event.altKey) && !altGraph)) return undefined;
+    if (event.isComposing) return undefined;
+    if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, event.key)) return NAMED_KEYS[event.key];
+    const characters = Array.from(event.key || '');
+    if (characters.length !== 1) return undefined;
+    const code = characters[0].codePointAt(0);
+    if (code >= 32 && code < 127) return code;
+    const high = CP437_HIGH.indexOf(characters[0]);
+    return high >= 0 ? 128 + high : undefined;
+  }
+
+  function pushKey(code) {
+    if (ended) return;
+    if (keys.length < 32) keys.push(code);
+    if (wake) wake();
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (ended) return;
+    const code = gameKey(event);
+    if (code === undefined) return;
+    event.preventDefault();  // no scrolling, no button presses: the key is the game's
+    pushKey(code);
+  });
+
+  // The on-screen key pad of touch screens.
+  for (const button of document.querySelectorAll('#keypad button[data-key]')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      pushKey(Number(button.dataset.key));
+    });
+  }
+
+  // Resolves when a key is waiting (if asked to) or after the time, whichever
+  // comes first.
+  function wait(milliseconds, wakeOnKey) {
+    return new Promise((resolve) => {
+      if (wakeOnKey && keys.length > 0) {
+        resolve();
+        return;
+      }
+      const done = () => {
+        clearTimeout(timer);
+        if (wake === done) wake = null;
+        resolve();
+      };
+      const timer = setTimeout(done, Math.max(0, milliseconds));
+      if (wakeOnKey) wake = done;
+    });
+  }
+
+  // --- the screen ----------------------------------------------------------------
+  // The picture is scaled by a whole number of device pixels per pixel of the
+  // 640x480 screen, as large as the window allows; the text screen (720x400) fills
+  // the same 4:3 box, as a VGA monitor shows it.
+  function fit() {
+    const page = document.getElementById('page');
+    const reserved = page ? page.offsetHeight - canvas.offsetHeight : 0;
+    const width = Math.max(1, window.innerWidth - 16);
+    const height = Math.max(1, window.innerHeight - reserved - 16);
+    const ratio = window.devicePixelRatio || 1;
+    const whole = Math.floor(Math.min((width * ratio) / 640, (height * ratio) / 480));
+    const scale = whole >= 1 ? whole / ratio : Math.min(width / 640, height / 480);
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 480 * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  function setCanvasSize(width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    fit();
+  }
+
+  function showPixels(image, x, y) {
+    context.putImageData(image, x, y);
+  }
+
+  // --- the bell ----------------------------------------------------------------------
+  function beep() {
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      if (!audio) audio = new Context();
+      if (audio.state === 'suspended') audio.resume();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 800;
+      volume.gain.value = 0.06;
+      tone.connect(volume).connect(audio.destination);
+      const start = audio.currentTime;
+      tone.start(start);
+      tone.stop(start + 0.2);
+    } catch (error) {
+      // No sound: the game goes on without its bell.
+    }
+  }
+
+  // --- the highscore file --------------------------------------------------------------
+  // What a failing localStorage means for the game: full is a full disk (61),
+  // forbidden is a refused access (70), anything else a file access error (75).
+  function storageFailure(error) {
+    const name = error && error.name;
+    if (name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED') return 61;
+    if (error && (error.code === 22 || error.code === 1014)) return 61;
+    if (name === 'SecurityError') return 70;
+    return 75;
+  }
+
+  function storage() {
+    const store = window.localStorage;  // throws where storage is forbidden
+    if (!store) throw { name: 'SecurityError' };
+    return store;
+  }
+
+  function storeGet(name) {
+    try {
+      return { value: storage().getItem(name), failure: 0 };
+    } catch (error) {
+      return { value: null, failure: storageFailure(error) };
+    }
+  }
+
+  function storeSet(name, value) {
+    try {
+      storage().setItem(name, value);
+      return 0;
+    } catch (error) {
+      return storageFailure(error);
+    }
+  }
+
+  function storeRemove(name) {
+    try {
+      storage().removeItem(name);
+      return 0;
+    } catch (error) {
+      return storageFailure(error);
+    }
+  }
+
+  function toBase64(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  }
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  function say(message) {
+    const line = document.getElementById('message');
+    if (line) line.textContent = message;
+  }
+
+  function exportFile() {
+    let text;
+    try {
+      text = storage().getItem(FILE_NAME);
+    } catch (error) {
+      say('This browser does not let the page use its storage, so there are no highscores to export.');
+      return;
+    }
+    if (text === null) {
+      say('There are no highscores yet.');
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([fromBase64(text)], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = FILE_NAME;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    say('Exported ' + FILE_NAME + '.');
+  }
+
+  function importFile(file) {
+    if (file.size > LARGEST_IMPORT) {
+      say(file.name + ' is too large for a highscore file.');
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      const failure = storeSet(FILE_NAME, toBase64(new Uint8Array(buffer)));
+      if (failure === 0) say('Imported ' + file.name + '; the highscore tables show it from now on.');
+      else if (failure === 61) say('The browser\u2019s storage is full; nothing was imported.');
+      else say('This browser does not let the page use its storage; nothing was imported.');
+    }, () => say(file.name + ' could not be read.'));
+  }
+
+  const exportButton = document.getElementById('export');
+  const importButton = document.getElementById('import');
+  const importInput = document.getElementById('import-file');
+  if (exportButton) exportButton.addEventListener('click', () => { exportButton.blur(); exportFile(); });
+  if (importButton && importInput) {
+    importButton.addEventListener('click', () => { importButton.blur(); importInput.click(); });
+    importInput.addEventListener('change', () => {
+      if (importInput.files.length > 0) importFile(importInput.files[0]);
+      importInput.value = '';
+    });
+  }
+
+  // --- the end -----------------------------------------------------------------------
+  function showEnded(message) {
+    ended = true;
+    keys.length = 0;
+    const panel = document.getElementById('ended');
+    if (!panel) return;
+    panel.querySelector('p').textContent = message;
+    panel.hidden = false;
+    const again = panel.querySelector('button');
+    again.onclick = () => location.reload();
+    again.focus();
+  }
+
+  // A test aid: "?mines=1,2,3" puts the mines of every game with that many mines
+  // on exactly those cells.
+  function fixedMines() {
+    const text = new URLSearchParams(location.search).get('mines');
+    if (!text) return null;
+    const cells = text.split(',').map(Number);
+    return cells.every((n) => Number.isInteger(n) && n >= 1 && n <= 651) ? cells : null;
+  }
+
+  const FAULT = 'The game stopped because of an internal fault.';
+
+  Module.sapperon = {
+    takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    wait,
+    setCanvasSize,
+    showPixels,
+    beep,
+    storeGet,
+    storeSet,
+    storeRemove,
+    fixedMines: fixedMines(),
+    ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
+  };
+  Module.onAbort = () => showEnded(FAULT);
+  window.addEventListener('unhandledrejection', () => showEnded(FAULT));
+  fit();
+})();

@@ -1,0 +1,62 @@
+#pragma once
+// The game in a browser tab.  The program's loops suspend inside poll_key and
+// pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's
+// second turns over or blinking text changes phase.  What changed on the screen is
+// shown on the page's canvas just before each wait.  The highscore file lives in
+// the page's localStorage.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/web/stored_file.hpp"
+
+namespace sapperon {
+
+// localStorage, reached from the page's script.
+class LocalStorage : public ValueStore {
+public:
+    std::optional<std::string> get(const std::string& name) override;
+    void set(const std::string& name, const std::string& value) override;
+    void remove(const std::string& name) override;
+};
+
+class WebPlatform final : public Platform {
+public:
+    WebPlatform();
+
+    void set_mode(VideoMode mode) override;
+    std::string poll_key() override;
+    LocalTime local_time() override;
+    void beep() override;
+    void pause(double seconds) override;
+    FileSystem& files() override { return files_; }
+    // The page's address may fix the mines (a test aid): "?mines=1,2,3" puts every
+    // game with that many mines on exactly those cells.
+    std::optional<std::vector<int>> take_fixed_mines(int mine_count) override;
+
+    // Shows what changed since the last call.
+    void present();
+    // Tells the page that the program is over, normally or through a fault.
+    void finish(bool fault);
+
+private:
+    // Milliseconds to wait for a key: until just after the clock's next second or
+    // the next blink of the text screen, whichever comes first.
+    double wait_limit(double now_ms);
+    bool text_blinks();
+    // Shows the rectangle (x1, y1)-(x2, y2) of an indexed picture, only the part
+    // that differs from what the canvas holds.
+    void show(const std::uint8_t* pixels, int width, int height, int x1, int y1, int x2, int y2);
+
+    LocalStorage store_;
+    StoredFileSystem files_{store_};
+    std::vector<int> fixed_mines_;
+    std::vector<std::uint8_t> shown_;  // palette indices on the canvas
+    std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
+    int canvas_width_ = 0;
+    int canvas_height_ = 0;
+    bool blink_visible_ = true;
+};
+
+}  // namespace sapperon
