@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the GCC debug build (with the browser
-# game, built by Emscripten and played in headless Chromium), then the Clang build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (the browser game does not
-# change with it, so it is not played twice).
+# Builds everything and runs every test:
+#  1. the GCC debug build, with the browser game (built by Emscripten and played in
+#     headless Chromium) and the crash test of the highscore file;
+#  2. the Clang build with AddressSanitizer and UndefinedBehaviorSanitizer, with a
+#     100 000-key soak (the browser game does not change with it, so it is not
+#     played twice);
+#  3. the fuzz build: its corpus replays, then each fuzzer for a short while
+#     (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh test
-for preset in debug asan; do
+
+for preset in debug asan fuzz; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -17,3 +22,20 @@ for preset in debug asan; do
     ctest --preset "$preset" --exclude-regex '^web_browser$'
   fi
 done
+
+seconds=${SAPPERON_FUZZ_SECONDS:-60}
+if [ "$seconds" -gt 0 ]; then
+  fuzz_run() {  # TARGET MAX_LEN TIMEOUT
+    local work
+    work=$(mktemp -d)
+    echo "== fuzzing $1 for $seconds s"
+    build/fuzz/tests/fuzz/"$1" -max_total_time="$seconds" -max_len="$2" -timeout="$3" -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix=build/fuzz/ "$work" "tests/fuzz/corpus/$1" 2>&1 | tail -n 12
+    local status=${PIPESTATUS[0]}
+    rm -rf "$work"
+    return "$status"
+  }
+  fuzz_run fuzz_keys 2048 20
+  fuzz_run fuzz_highscore_file 8192 10
+fi
+echo "All test runs passed."

@@ -1,0 +1,40 @@
+// Runs a fuzz target over files and folders of inputs, for builds without the
+// fuzzing engine: the corpus then serves as a set of regression inputs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+void run_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int inputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path path(argv[i]);
+        if (std::filesystem::is_directory(path)) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+                if (entry.is_regular_file()) {
+                    run_file(entry.path());
+                    ++inputs;
+                }
+        } else {
+            run_file(path);
+            ++inputs;
+        }
+    }
+    std::printf("%d inputs ran\n", inputs);
+    return inputs > 0 ? 0 : 1;
+}
