@@ -189,16 +189,38 @@ def check_no_display(program):
     check(left == [], f"without a display the game left {left}")
 
 
+def title_shown(game, image):
+    # Cell (1, 29), the first of the red version box, is a space in red; the "O" of
+    # the disk check's "OK" (row 6, column 22) has its left column lit in row 5.
+    return (game.picture_index(image, 720, 400, 28 * 9 + 4, 8) == 4
+            and game.picture_index(image, 720, 400, 21 * 9, 5 * 16 + 5) == 15)
+
+
+def cursor_only(cells):
+    """Whether the differing text pixels, as (row, column, pixel row in the cell),
+    are those of the text cursor alone: the underline in pixel rows 14 and 15 of
+    one cell."""
+    return len({(r, c) for r, c, _ in cells}) <= 1 and all(y >= 14 for _, _, y in cells)
+
+
 def check_title(game, expected):
-    # Cell (1, 29) is the first cell of the red version box: a space, red on red.
-    title = game.server.wait_for(game.window, lambda im: game.picture_index(im, 720, 400, 28 * 9 + 4, 8) == 4,
-                                 what="the title screen")
+    title = game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
     check(title.width == 1280 and title.height == 960, f"the window is {title.width}x{title.height}, not 1280x960")
-    picture, _ = game.matches_own_picture()
-    check(game.screenshots == [f"sapperon-{n:03}.png" for n in range(1, len(game.screenshots) + 1)],
-          f"the screenshots are named {game.screenshots}")
-    check((picture.width, picture.height) == (720, 400), f"the text screen's picture is {picture.width}x"
-                                                         f"{picture.height}, not 720x400")
+    # The title screen shows for the three seconds of the pause: its picture first.
+    picture, _ = game.screenshot()
+    if not check((picture.width, picture.height) == (720, 400),
+                 f"the text screen's picture is {picture.width}x{picture.height}, not 720x400"):
+        return
+    cells = set()
+
+    def note(x, y):
+        cells.add((y // 16 + 1, x // 9 + 1, y % 16))
+        return True
+
+    differing = scaled_differences(game.shot(), picture, note)
+    check(differing == 0 and cursor_only(cells),
+          f"the window differs from the game's picture of the title screen in the cells {sorted(cells)[:10]} "
+          f"and {differing} pixels besides")
 
     def cell_colours(row, column):
         return {picture.index((column - 1) * 9 + x, (row - 1) * 16 + y) for x in range(9) for y in range(16)}
@@ -212,10 +234,8 @@ def check_title(game, expected):
           "row 6 is not white on black")
     if expected:
         cells = text_cells_differing(picture, expected["title"])
-        # Only the text cursor (an underline in rows 14 and 15 of one cell) may differ.
-        cursor_cells = {(r, c) for r, c, y in cells}
-        check(len(cursor_cells) <= 1 and all(y >= 14 for _, _, y in cells),
-              f"the title screen differs from the script driver's in the cells {sorted(cursor_cells)[:10]}")
+        check(cursor_only(cells), f"the title screen differs from the script driver's in the cells "
+                                  f"{sorted({(r, c) for r, c, _ in cells})[:10]}")
 
 
 def menu_selected(index_at):
@@ -225,6 +245,8 @@ def menu_selected(index_at):
 def check_menu(game, expected):
     game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
     picture, _ = game.matches_own_picture()
+    check(game.screenshots == [f"sapperon-{n:03}.png" for n in range(1, len(game.screenshots) + 1)],
+          f"the screenshots are named {game.screenshots}")
     if expected:
         check(same_graphics(picture, expected["menu"]) == 0, "the menu differs from the script driver's")
     # The picture keeps its whole-number scale and stays centred in other window sizes.
@@ -299,8 +321,7 @@ def run_closed(server, program, when):
         game = Game(server, program, directory)
         try:
             if when == "title":
-                game.server.wait_for(game.window, lambda im: game.picture_index(im, 720, 400, 28 * 9 + 4, 8) == 4,
-                                     what="the title screen")
+                game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
                 time.sleep(0.5)
             else:
                 game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
