@@ -13,8 +13,8 @@ class Platform;
 
 // Text in the 8x8 font on the 80x60 grid of text cells (row and column from 1,
 // fractions allowed), each character an opaque cell coloured in three bands.
-void draw_shaded_text(Framebuffer& screen, std::string_view text, float row, float column,
-                      std::int16_t top_colour, std::int16_t middle_colour, std::int16_t bottom_colour);
+void draw_shaded_text(Framebuffer& screen, std::string_view text, float row, float column, std::int16_t top_colour,
+                      std::int16_t middle_colour, std::int16_t bottom_colour);
 
 // A rectangle of four one-pixel edges (light left and top, dark bottom and right)
 // around a filled interior.

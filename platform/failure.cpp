@@ -6,7 +6,13 @@ namespace sapperon {
 
 bool is_disk_failure(int number) {
     switch (number) {
-        case 61: case 68: case 70: case 71: case 72: case 75: case 76: return true;
+        case 61:
+        case 68:
+        case 70:
+        case 71:
+        case 72:
+        case 75:
+        case 76: return true;
         default: return false;
     }
 }
@@ -28,13 +34,23 @@ bool is_disk_failure(int number) {
 // unexpected error of the file keeps the game running without highscores.
 int failure_number_from_errno(int error) {
     switch (error) {
-        case ENOSPC: case EDQUOT: case EFBIG: return failure_number::disk_full;
-        case ENXIO: case ENODEV: return failure_number::device_unavailable;
-        case EACCES: case EPERM: case EROFS: return failure_number::permission_denied;
-        case EAGAIN: case EBUSY: case ETXTBSY: return failure_number::disk_not_ready;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return failure_number::disk_full;
+        case ENXIO:
+        case ENODEV: return failure_number::device_unavailable;
+        case EACCES:
+        case EPERM:
+        case EROFS: return failure_number::permission_denied;
+        case EAGAIN:
+        case EBUSY:
+        case ETXTBSY: return failure_number::disk_not_ready;
         case EIO: return failure_number::disk_media_error;
-        case ENOENT: case ENOTDIR: case ENAMETOOLONG: return failure_number::path_not_found;
-        case EMFILE: case ENFILE: return failure_number::too_many_files;
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG: return failure_number::path_not_found;
+        case EMFILE:
+        case ENFILE: return failure_number::too_many_files;
         case ENOMEM: return failure_number::out_of_memory;
         default: return failure_number::path_file_access_error;
     }

@@ -7,7 +7,10 @@ namespace sapperon {
 
 void DirtyRect::add(int ax1, int ay1, int ax2, int ay2) {
     if (empty()) {
-        x1 = ax1; y1 = ay1; x2 = ax2; y2 = ay2;
+        x1 = ax1;
+        y1 = ay1;
+        x2 = ax2;
+        y2 = ay2;
         return;
     }
     x1 = std::min(x1, ax1);
@@ -59,8 +62,14 @@ void Framebuffer::line(int x1, int y1, int x2, int y2, int colour) {
         plot(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * error;
-        if (e2 >= dy) { error += dy; x1 += sx; }
-        if (e2 <= dx) { error += dx; y1 += sy; }
+        if (e2 >= dy) {
+            error += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y1 += sy;
+        }
     }
 }
 

@@ -27,7 +27,9 @@ public:
     // A filled box with the corners (x1, y1) and (x2, y2), both included.
     void fill_box(int x1, int y1, int x2, int y2, int colour);
 
-    [[nodiscard]] std::uint8_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]; }
+    [[nodiscard]] std::uint8_t at(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    }
     [[nodiscard]] const std::uint8_t* data() const { return pixels_.data(); }
 
     // The area changed since the last call; the record is emptied.

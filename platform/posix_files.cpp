@@ -18,7 +18,8 @@ namespace {
 off_t offset_of(int record_number) { return static_cast<off_t>(record_number - 1) * static_cast<off_t>(record_size); }
 
 void check_record_numbers(int first, std::size_t count) {
-    if (first < 1 || first > max_record_number || count > static_cast<std::size_t>(max_record_number - first + 1)) {
+    if (first < 1 || first > max_record_number ||
+        count > static_cast<std::size_t>(max_record_number) - static_cast<std::size_t>(first) + 1) {
         throw Failure(failure_number::bad_record_number, "record number out of range");
     }
 }

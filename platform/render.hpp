@@ -24,9 +24,9 @@ struct IndexedImage {
 };
 
 struct TextRenderOptions {
-    int cell_width = 8;          // 8, or 9 as VGA text mode shows it
-    bool blink_visible = true;   // the phase of blinking characters
-    bool cursor_visible = false; // draw the cursor (an underline in the cell's foreground)
+    int cell_width = 8;           // 8, or 9 as VGA text mode shows it
+    bool blink_visible = true;    // the phase of blinking characters
+    bool cursor_visible = false;  // draw the cursor (an underline in the cell's foreground)
 };
 
 // The 80x25 text screen as a picture of 80 x cell_width by 400 pixels.

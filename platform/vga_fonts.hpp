@@ -10,7 +10,11 @@ namespace sapperon {
 extern const std::array<std::uint8_t, 2048> font_8x8;
 extern const std::array<std::uint8_t, 4096> font_8x16;
 
-inline std::uint8_t font_8x8_row(std::uint8_t code, int row) { return font_8x8[code * 8U + static_cast<unsigned>(row)]; }
-inline std::uint8_t font_8x16_row(std::uint8_t code, int row) { return font_8x16[code * 16U + static_cast<unsigned>(row)]; }
+inline std::uint8_t font_8x8_row(std::uint8_t code, int row) {
+    return font_8x8[code * 8U + static_cast<unsigned>(row)];
+}
+inline std::uint8_t font_8x16_row(std::uint8_t code, int row) {
+    return font_8x16[code * 16U + static_cast<unsigned>(row)];
+}
 
 }  // namespace sapperon

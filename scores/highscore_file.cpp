@@ -147,8 +147,8 @@ void load_highscore_table(Program& program) {
 void save_level_block(Program& program, int first) {
     std::array<Record, highscore_block_size> block{};
     for (int i = 0; i < highscore_block_size; ++i)
-        block[static_cast<std::size_t>(i)] =
-            encode_highscore_record(program.highscore_table[static_cast<std::size_t>(first + i)]);
+        block[static_cast<std::size_t>(i)] = encode_highscore_record(
+            program.highscore_table[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)]);
     write_records(program, first, block);
 }
 

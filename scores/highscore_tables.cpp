@@ -47,8 +47,11 @@ void draw_tile(Framebuffer& screen, float tx, float ty, std::int16_t colour) {
                      static_cast<std::int16_t>(colour + 8), 8);
 }
 
+// The tile positions from `from` to `to` in steps of one (they may end in .5).
+int steps(float from, float to) { return static_cast<int>(to - from) + 1; }
+
 void draw_column(Framebuffer& screen, float tx, float ty_from, float ty_to, std::int16_t colour) {
-    for (float ty = ty_from; ty <= ty_to; ++ty) draw_tile(screen, tx, ty, colour);
+    for (int k = 0; k < steps(ty_from, ty_to); ++k) draw_tile(screen, tx, ty_from + static_cast<float>(k), colour);
 }
 
 void draw_lattice(Framebuffer& screen, std::int16_t colour) {
@@ -56,11 +59,11 @@ void draw_lattice(Framebuffer& screen, std::int16_t colour) {
     // The inner columns of each box, row by row.
     constexpr std::array<std::array<float, 2>, 3> boxes{{{4.5F, 40.5F}, {46.5F, 78.5F}, {84.5F, 116.5F}}};
     for (const auto& box : boxes)
-        for (float ty = box[0]; ty <= box[1]; ++ty)
-            for (const float tx : {37.0F, 93.0F, 120.0F}) draw_tile(screen, tx, ty, colour);
+        for (int k = 0; k < steps(box[0], box[1]); ++k)
+            for (const float tx : {37.0F, 93.0F, 120.0F}) draw_tile(screen, tx, box[0] + static_cast<float>(k), colour);
     draw_column(screen, 143, 4.5F, 116.5F, colour);
     for (const float ty : {4.5F, 8.5F, 40.5F, 46.5F, 78.5F, 84.5F, 116.5F})
-        for (float tx = 22; tx <= 143; ++tx) draw_tile(screen, tx, ty, colour);
+        for (int tx = 22; tx <= 143; ++tx) draw_tile(screen, static_cast<float>(tx), ty, colour);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void sort_block(HighscoreTable& table, int first) {
     for (int pass = 1; pass <= highscore_places; ++pass) {
         for (int i = first; i < first + highscore_places; ++i) {
             auto& upper = table[static_cast<std::size_t>(i)];
-            auto& lower = table[static_cast<std::size_t>(i + 1)];
+            auto& lower = table[static_cast<std::size_t>(i) + 1];
             if (time_value(lower.time.text()) < time_value(upper.time.text())) std::swap(upper, lower);
         }
     }

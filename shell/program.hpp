@@ -24,17 +24,17 @@ struct Program {
 
     // The game in progress.
     Minefield field;
-    float areas_left = 0;     // safe cells still covered; 0 is a win
-    float mines_left = 0;     // mine count less the flags set
-    float start_time = 0;     // whole seconds since midnight when the game started
+    float areas_left = 0;  // safe cells still covered; 0 is a win
+    float mines_left = 0;  // mine count less the flags set
+    float start_time = 0;  // whole seconds since midnight when the game started
     float cursor_cell = 0;
     float cursor_row = 0;     // grid row of the cursor's square
     float cursor_column = 0;  // grid column of the cursor's square
     float row_offset = 0;     // where the board lies on the screen, in squares
     float column_offset = 0;
     std::int16_t cell_size = 20;
-    float elapsed_time = 0;        // whole seconds of the running game, 0 to 9999
-    float last_clock_second = 0;   // the clock second the play loop last saw
+    float elapsed_time = 0;       // whole seconds of the running game, 0 to 9999
+    float last_clock_second = 0;  // the clock second the play loop last saw
 
     // Menus.
     float menu_selection = 0;

@@ -5,7 +5,8 @@
 #  2. the Clang build with AddressSanitizer and UndefinedBehaviorSanitizer, with a
 #     100 000-key soak (the browser game does not change with it, so it is not
 #     played twice);
-#  3. the fuzz build: its corpus replays, then each fuzzer for a short while
+#  3. the style checks (clang-format and clang-tidy);
+#  4. the fuzz build: its corpus replays, then each fuzzer for a short while
 #     (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,9 @@ for preset in debug asan fuzz; do
     ctest --preset "$preset" --exclude-regex '^web_browser$'
   fi
 done
+
+echo "== style"
+tools/check-style.sh
 
 seconds=${SAPPERON_FUZZ_SECONDS:-60}
 if [ "$seconds" -gt 0 ]; then

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The code passes .clang-format and .clang-tidy: run both over the project's own
+# C and C++ files (the generated font table aside).  Needs a configured clang build
+# (cmake --preset clang) for the compile commands.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+[ -f build/clang/compile_commands.json ] || cmake --preset clang >/dev/null
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.c' | grep -v -e '^platform/vga_fonts.cpp$')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run -Werror "${sources[@]}"
+
+# clang-tidy reads each translation unit of the game and its backends (the browser
+# backend only builds with Emscripten).
+mapfile -t units < <(git ls-files 'platform/*.cpp' 'gfx/*.cpp' 'game/*.cpp' 'scores/*.cpp' 'shell/*.cpp' \
+  | grep -v -e '^platform/vga_fonts.cpp$' -e '^platform/web/')
+echo "clang-tidy: ${#units[@]} files"
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build/clang --quiet 2>/dev/null >/tmp/clang-tidy.$$ || {
+  grep -E '(error|warning): ' /tmp/clang-tidy.$$ | sort -u
+  rm -f /tmp/clang-tidy.$$
+  echo "clang-tidy found problems" >&2
+  exit 1
+}
+rm -f /tmp/clang-tidy.$$
+echo "style checks passed"
