@@ -5,9 +5,9 @@
 #  2. the Clang build with AddressSanitizer and UndefinedBehaviorSanitizer, with a
 #     100 000-key soak (the browser game does not change with it, so it is not
 #     played twice);
-#  3. the style checks (clang-format and clang-tidy);
-#  4. the fuzz build: its corpus replays, then each fuzzer for a short while
-#     (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
+#  3. the fuzz build, replaying the fuzzers' kept inputs;
+#  4. the style checks (clang-format and clang-tidy);
+#  5. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
