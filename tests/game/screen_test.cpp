@@ -216,6 +216,40 @@ TEST_F(ScreenTest, CursorLeavesEachCellWithItsOwnEdges) {
     EXPECT_EQ(edges(1, 1), yellow);
 }
 
+// Keys that change nothing leave every pixel alone: no cell, no cursor and no
+// status value is drawn again, and the clock draws nothing in its start second.
+TEST_F(ScreenTest, KeysThatChangeNothingDrawNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"Space on an uncovered cell", {keys::enter}, keys::space},
+        {"Enter on an uncovered cell", {keys::enter}, keys::enter},
+        {"Enter on a flagged cell", {keys::space}, keys::enter},
+        {"left at the left edge", {}, keys::left},
+        {"up at the top edge", {}, keys::up},
+        {"right at the right edge", std::vector<std::string>(8, keys::right), keys::right},
+        {"down at the bottom edge", std::vector<std::string>(8, keys::down), keys::down},
+        {"a key without a meaning", {}, "a"},
+        {"the first look at the clock, in the start second", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.keys.clear();
+        platform.set_clock(12, 0, 0, 0.25);
+        program.last_clock_second = -1;  // a second the clock has not shown
+        board(9, 9, scattered_mines);
+        for (const std::string& key : c.before) press(key);
+        EXPECT_FALSE(play());
+        platform.graphics().take_dirty();
+        press(c.key);
+        keep_playing();
+        EXPECT_FALSE(platform.graphics().dirty());
+    }
+}
+
 const std::vector<int> walled_board = {3, 12, 21, 30, 39, 48, 57, 58, 59, 60, 61, 62, 63};
 
 TEST_F(ScreenTest, UncoveringAndTheFlood) {
