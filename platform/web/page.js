@@ -38,10 +38,14 @@
     if (event.isComposing) return undefined;
     if (Object.prototype.hasOwnProperty.call(NAMED_KEYS, event.key)) return NAMED_KEYS[event.key];
     const characters = Array.from(event.key || '');
-    if (characters.length !== 1) return undefined;
-    const code = characters[0].codePointAt(0);
+    return characters.length === 1 ? characterCode(characters[0]) : undefined;
+  }
+
+  // The program's code for a typed character, or undefined if it has none.
+  function characterCode(character) {
+    const code = character.codePointAt(0);
     if (code >= 32 && code < 127) return code;
-    const high = CP437_HIGH.indexOf(characters[0]);
+    const high = CP437_HIGH.indexOf(character);
     return high >= 0 ? 128 + high : undefined;
   }
 
@@ -64,6 +68,60 @@
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
       pushKey(Number(button.dataset.key));
+    });
+  }
+
+  // Typing on a touch screen: the Keyboard button focuses an input that cannot be
+  // seen, so that the screen's own keyboard comes up.  Keys that arrive as key
+  // events take the keydown path above, which cancels their input; what the screen
+  // keyboard only inserts (without a usable key event) comes here.  The input stays
+  // empty, except while the keyboard composes a word: then the difference between
+  // the old and the new composed text goes to the game as Backspaces and characters.
+  const typing = document.getElementById('typing');
+  const typingButton = document.getElementById('keyboard');
+  let composed = '';
+  let composing = false;
+
+  function pushText(text) {
+    for (const character of Array.from(text || '')) {
+      const code = characterCode(character);
+      if (code !== undefined) pushKey(code);
+    }
+  }
+
+  if (typing && typingButton) {
+    typingButton.addEventListener('pointerdown', (event) => event.preventDefault());  // the input keeps its focus
+    typingButton.addEventListener('click', () => {
+      if (document.activeElement === typing) typing.blur();
+      else typing.focus({ preventScroll: true });
+    });
+    typing.addEventListener('beforeinput', (event) => {
+      if (!event.cancelable || event.isComposing) return;  // a composition: see input below
+      event.preventDefault();
+      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') pushText(event.data);
+      else if (event.inputType === 'deleteContentBackward') pushKey(NAMED_KEYS.Backspace);
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey(NAMED_KEYS.Enter);
+    });
+    typing.addEventListener('input', () => {
+      const now = Array.from(typing.value);
+      const before = Array.from(composed);
+      let same = 0;
+      while (same < now.length && same < before.length && now[same] === before[same]) same++;
+      for (let i = same; i < before.length; i++) {
+        if (characterCode(before[i]) !== undefined) pushKey(NAMED_KEYS.Backspace);
+      }
+      pushText(now.slice(same).join(''));
+      composed = typing.value;
+    });
+    typing.addEventListener('compositionstart', () => { composing = true; });
+    typing.addEventListener('compositionend', () => {
+      composing = false;
+      // The composed word is the game's now; the next one starts afresh.
+      setTimeout(() => {
+        if (composing) return;
+        typing.value = '';
+        composed = '';
+      });
     });
   }
 

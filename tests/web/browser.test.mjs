@@ -1,7 +1,7 @@
 // The browser game in headless Chromium: the title screen, the menu, a won game
 // with its highscore, the stored file across reloads, export and import, failing
 // storage, the keys the page keeps from the browser, the single-file page opened
-// from disk, the end of the program and the touch key pad.
+// from disk, the end of the program, the touch key pad and typing on a touch screen.
 //
 //   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
 import { after, before, test } from 'node:test';
@@ -81,6 +81,16 @@ async function menuSelection(page) {
   assert.equal(selected.length, 1, `button fills ${fills}`);
   assert.ok(fills.every((fill) => fill === 4 || fill === 7), `button fills ${fills}`);
   return selected[0];
+}
+
+// From the menu to the won game on a board with WINNING_MINES.
+async function winGame(page) {
+  await page.keyboard.press('Enter');
+  await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 160, 472, ' 0 ');
 }
 
 async function storedFile(page) {
@@ -229,12 +239,7 @@ test('storage that fills up during a game is a disc failure that keeps the store
   await page.evaluate(() => {
     Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
   });
-  await page.keyboard.press('Enter');
-  await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
-  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
-  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  await graphicsTextAt(page, 160, 472, ' 0 ');
+  await winGame(page);
   await page.keyboard.press('Space');
   await graphicsTextAt(page, 96, 232, 'PLEASE ENTER YOUR NAME:');
   await page.keyboard.press('Enter');
@@ -274,6 +279,49 @@ test('END GAME ends the program; the page says so and starts it again', async (t
   assert.equal(await screen(page, 'mode'), 'text');
   await page.click('#ended button');
   await textAt(page, 1, 29, ' SAPPERON Version 1.00 ');
+});
+
+test('on a touch screen the Keyboard button brings up the screen keyboard for the name', async (t) => {
+  const { page } = await open(t, { query: '?mines=' + WINNING_MINES,
+                                   contextOptions: { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } } });
+  await reachMenu(page);
+  await winGame(page);
+  await page.keyboard.press('Space');
+  await graphicsTextAt(page, 96, 232, 'PLEASE ENTER YOUR NAME:');
+  const typing = () => page.evaluate(() => {
+    const input = document.getElementById('typing');
+    return { focused: document.activeElement === input, value: input.value };
+  });
+  await page.tap('#keypad button[aria-label="Keyboard"]');
+  assert.deepEqual(await typing(), { focused: true, value: '' });
+
+  // Keys with key events take the keydown path, once each.
+  await page.keyboard.type('Te');
+  await graphicsTextAt(page, 288, 232, 'Te_');
+  // Text the keyboard only inserts, and a Backspace that comes as an input event.
+  await page.keyboard.insertText('stx');
+  await graphicsTextAt(page, 288, 232, 'Testx_');
+  await page.evaluate(() => document.getElementById('typing').dispatchEvent(
+    new InputEvent('beforeinput', { inputType: 'deleteContentBackward', bubbles: true, cancelable: true })));
+  await graphicsTextAt(page, 288, 232, 'Test_ ');
+  // A word the keyboard composes, corrects and commits.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: 'ew', selectionStart: 2, selectionEnd: 2 });
+  await graphicsTextAt(page, 288, 232, 'Testew_');
+  await cdp.send('Input.imeSetComposition', { text: 'er', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.insertText', { text: 'er' });
+  await graphicsTextAt(page, 288, 232, 'Tester_');
+  await until(page, () => document.getElementById('typing').value === '');
+  // The page neither scrolled nor zoomed to the input.
+  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale,
+                                              parseFloat(getComputedStyle(document.getElementById('typing')).fontSize) >= 16]),
+                   [0, 0, 1, true]);
+
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 164, 40, 'Tester                   ');
+  assert.equal(field(await storedFile(page), 1, 4, 25), 'Tester                   ');
+  await page.tap('#keypad button[aria-label="Keyboard"]');
+  assert.deepEqual(await typing(), { focused: false, value: '' });
 });
 
 test('a touch screen gets a key pad that plays the game', async (t) => {
