@@ -63,9 +63,11 @@ public:
 
     // --- hooks for scripted tests ----------------------------------------------------
     // The cells the next game's mines go on, when a test fixed them; called once per
-    // game with the mine count in force.
-    virtual std::optional<std::vector<int>> take_fixed_mines(int mine_count) {
+    // game with the mine count in force and the number of cells on the board.  The
+    // cells returned are on the board (1 to cell_count).
+    virtual std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) {
         (void)mine_count;
+        (void)cell_count;
         return std::nullopt;
     }
 

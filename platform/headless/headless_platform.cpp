@@ -110,13 +110,19 @@ void HeadlessPlatform::fix_mines(std::vector<int> cells, std::string origin) {
     fixed_mines_.push_back(FixedMines{std::move(cells), std::move(origin)});
 }
 
-std::optional<std::vector<int>> HeadlessPlatform::take_fixed_mines(int mine_count) {
+std::optional<std::vector<int>> HeadlessPlatform::take_fixed_mines(int mine_count, int cell_count) {
     if (fixed_mines_.empty()) return std::nullopt;
     FixedMines mines = std::move(fixed_mines_.front());
     fixed_mines_.pop_front();
     if (static_cast<long>(mines.cells.size()) != mine_count) {
         throw ProgramStopped{2, mines.origin + ": mines gives " + std::to_string(mines.cells.size()) +
                                     " cells, but the game has " + std::to_string(mine_count) + " mines"};
+    }
+    for (const int n : mines.cells) {
+        if (n > cell_count) {
+            throw ProgramStopped{2, mines.origin + ": cell " + std::to_string(n) + " is not on the board of " +
+                                        std::to_string(cell_count) + " cells"};
+        }
     }
     return std::move(mines.cells);
 }

@@ -64,7 +64,7 @@ public:
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
     // Mines fixed with a count other than the game's stop the run with exit status 2.
-    std::optional<std::vector<int>> take_fixed_mines(int mine_count) override;
+    std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
     // --- what the caller drives --------------------------------------------------
     void queue_key(std::string key) { keys_.push_back(std::move(key)); }

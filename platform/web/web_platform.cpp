@@ -242,8 +242,10 @@ void WebPlatform::pause(double seconds) {
     }
 }
 
-std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count) {
+std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count, int cell_count) {
     if (fixed_mines_.empty() || static_cast<int>(fixed_mines_.size()) != mine_count) return std::nullopt;
+    for (const int n : fixed_mines_)
+        if (n < 1 || n > cell_count) return std::nullopt;
     return fixed_mines_;
 }
 

@@ -33,7 +33,7 @@ public:
     FileSystem& files() override { return files_; }
     // The page's address may fix the mines (a test aid): "?mines=1,2,3" puts every
     // game with that many mines on exactly those cells.
-    std::optional<std::vector<int>> take_fixed_mines(int mine_count) override;
+    std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
     // Shows what changed since the last call.
     void present();

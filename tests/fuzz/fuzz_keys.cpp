@@ -23,7 +23,7 @@ using namespace sapperon::testing;
 class KeysPlatform : public EventPlatform {
 public:
     bool mines_on_first_cells = false;
-    std::optional<std::vector<int>> take_fixed_mines(int mine_count) override {
+    std::optional<std::vector<int>> take_fixed_mines(int mine_count, int /*cell_count*/) override {
         if (!mines_on_first_cells) return std::nullopt;
         mines_on_first_cells = false;
         std::vector<int> cells;

@@ -128,18 +128,30 @@ TEST(HeadlessPlatform, APauseDuringAWaitIsPartOfTheWait) {
 
 TEST(HeadlessPlatform, FixedMinesAreTakenOncePerGameAndMustMatchTheMineCount) {
     HeadlessPlatform platform;
-    EXPECT_FALSE(platform.take_fixed_mines(10).has_value());
+    EXPECT_FALSE(platform.take_fixed_mines(10, 81).has_value());
     platform.fix_mines({5, 1, 9}, "s:1");
     platform.fix_mines({2}, "s:2");
-    EXPECT_EQ(platform.take_fixed_mines(3), (std::vector<int>{5, 1, 9}));
+    EXPECT_EQ(platform.take_fixed_mines(3, 81), (std::vector<int>{5, 1, 9}));
     try {
-        platform.take_fixed_mines(10);
+        platform.take_fixed_mines(10, 81);
         FAIL() << "a count that does not match was taken";
     } catch (const ProgramStopped& stopped) {
         EXPECT_EQ(stopped.exit_status, 2);
         EXPECT_EQ(stopped.message, "s:2: mines gives 1 cells, but the game has 10 mines");
     }
-    EXPECT_FALSE(platform.take_fixed_mines(10).has_value());
+    EXPECT_FALSE(platform.take_fixed_mines(10, 81).has_value());
+}
+
+TEST(HeadlessPlatform, FixedMinesOffTheBoardAreAScriptError) {
+    HeadlessPlatform platform;
+    platform.fix_mines({1, 81, 82}, "s:3");
+    try {
+        platform.take_fixed_mines(3, 81);
+        FAIL() << "a cell off the board was taken";
+    } catch (const ProgramStopped& stopped) {
+        EXPECT_EQ(stopped.exit_status, 2);
+        EXPECT_EQ(stopped.message, "s:3: cell 82 is not on the board of 81 cells");
+    }
 }
 
 TEST(HeadlessPlatform, CountsBeepsAndReachesRealFiles) {

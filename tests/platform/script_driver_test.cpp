@@ -127,7 +127,7 @@ TEST(ScriptDriver, SetUpLinesAtTheTopTakeEffectBeforeTheProgramStarts) {
                 seen += std::to_string(failure.number);
             }
             seen += ' ';
-            seen += std::to_string(platform.take_fixed_mines(2)->at(0));
+            seen += std::to_string(platform.take_fixed_mines(2, 81)->at(0));
             platform.text().write(1, 1, seen, 7, 0);
             until_esc(platform);
         },
@@ -267,7 +267,7 @@ TEST(ScriptDriver, MinesThatDoNotFitTheGameStopTheRunWithStatusTwo) {
     const auto program = [](Platform& platform) {
         while (platform.poll_key().empty()) {
         }
-        const auto mines = platform.take_fixed_mines(10);
+        const auto mines = platform.take_fixed_mines(10, 81);
         platform.text().write(1, 1, mines ? std::to_string(mines->size()) : "random", 7, 0);
         until_esc(platform);
     };

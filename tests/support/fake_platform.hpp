@@ -143,7 +143,7 @@ public:
         advance(seconds);
     }
     FileSystem& files() override { return file_system; }
-    std::optional<std::vector<int>> take_fixed_mines(int) override {
+    std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();
         return mines;
