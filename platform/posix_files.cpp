@@ -102,7 +102,7 @@ void PosixRecordFile::write(int first, std::span<const Record> records) {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) fail(errno);
     if (S_ISREG(status.st_mode)) {
-        replace_whole(first, records, static_cast<unsigned>(status.st_mode));
+        replace_whole(first, records, status);
     } else {
         write_in_place(first, records);
     }
@@ -114,7 +114,7 @@ void PosixRecordFile::write_in_place(int first, std::span<const Record> records)
     }
 }
 
-void PosixRecordFile::replace_whole(int first, std::span<const Record> records, unsigned mode) {
+void PosixRecordFile::replace_whole(int first, std::span<const Record> records, const struct stat& status) {
     // The file the name leads to, past any links: the new content goes beside it.
     char* resolved = ::realpath(path_.c_str(), nullptr);
     if (resolved == nullptr) fail(errno);
@@ -122,8 +122,6 @@ void PosixRecordFile::replace_whole(int first, std::span<const Record> records, 
     std::free(resolved);
     const std::string new_path = real_path + ".new";
 
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) fail(errno);
     const auto old_size = static_cast<std::size_t>(status.st_size);
     const std::size_t start = static_cast<std::size_t>(offset_of(first));
     const std::size_t end = start + records.size() * record_size;
@@ -143,7 +141,7 @@ void PosixRecordFile::replace_whole(int first, std::span<const Record> records, 
         ::unlink(new_path.c_str());
         fail(error);
     };
-    if (::fchmod(fresh, static_cast<mode_t>(mode & 07777)) != 0) abandon(errno);
+    if (::fchmod(fresh, status.st_mode & 07777) != 0) abandon(errno);
     if (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) {
         // Keeps the owner where that is allowed; a file of our own is fine as well.
         [[maybe_unused]] const int ignored = ::fchown(fresh, status.st_uid, status.st_gid);

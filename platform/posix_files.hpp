@@ -8,6 +8,8 @@
 
 #include "platform/record_file.hpp"
 
+struct stat;
+
 namespace sapperon {
 
 // Record numbers run from 1 to this; others fail with bad_record_number.  It
@@ -35,7 +37,8 @@ public:
 private:
     void require_open() const;
     void write_in_place(int first, std::span<const Record> records);
-    void replace_whole(int first, std::span<const Record> records, unsigned mode);
+    // status: what fstat said of the open file just now.
+    void replace_whole(int first, std::span<const Record> records, const struct stat& status);
     [[noreturn]] void fail(int error);
 
     int fd_;
