@@ -4,37 +4,16 @@
 
 #include "game/play_loop.hpp"
 #include "gfx/number_text.hpp"
-#include "platform/vga_fonts.hpp"
+#include "platform/headless/screen_reading.hpp"
 #include "tests/game/game_fixture.hpp"
 
 namespace sapperon::testing {
 namespace {
 
 // The characters of the 8x8 text cells from (row, column) on, read back from the
-// lit pixels: a space for an unlit cell, '?' for a cell that is no character.
+// lit pixels as the script driver reads them.
 std::string text_at(const Framebuffer& screen, float row, float column, int length) {
-    const int x0 = to_pixel(8 * column - 8);
-    const int y0 = to_pixel(8 * row - 8);
-    std::string text;
-    for (int k = 0; k < length; ++k) {
-        std::uint8_t rows[8] = {};
-        bool lit = false;
-        for (int r = 0; r < 8; ++r)
-            for (int j = 0; j < 8; ++j)
-                if (screen.at(x0 + 8 * k + j, y0 + r) != 0) {
-                    rows[r] = static_cast<std::uint8_t>(rows[r] | (0x80 >> j));
-                    lit = true;
-                }
-        char found = '?';
-        if (!lit) found = ' ';
-        for (int code = 33; code < 127 && lit && found == '?'; ++code) {
-            bool same = true;
-            for (int r = 0; r < 8; ++r) same = same && font_8x8_row(static_cast<std::uint8_t>(code), r) == rows[r];
-            if (same) found = static_cast<char>(code);
-        }
-        text += found;
-    }
-    return text;
+    return headless::read_graphics_screen(screen, row, column, length);
 }
 
 // The colour of the top band of the first lit pixel of the text cell.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/framebuffer.hpp"
-#include "platform/vga_fonts.hpp"
+#include "platform/headless/screen_reading.hpp"
 
 namespace sapperon::testing {
 
@@ -16,25 +16,7 @@ inline int cell_pixel(float position) { return static_cast<int>(std::nearbyint(8
 // The characters of the cells from (row, column) on, matched against the font by
 // which pixels are lit (not 0): an unlit cell is a space, an unknown one "?".
 inline std::string screen_text(const Framebuffer& screen, float row, float column, int length) {
-    std::string text;
-    const int y0 = cell_pixel(row);
-    for (int k = 0; k < length; ++k) {
-        const int x0 = cell_pixel(column) + 8 * k;
-        std::array<std::uint8_t, 8> bits{};
-        for (int r = 0; r < 8; ++r)
-            for (int j = 0; j < 8; ++j)
-                if (screen.at(x0 + j, y0 + r) != 0)
-                    bits[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(0x80U >> j);
-        char found = '?';
-        for (int code = 32; code < 127 && found == '?'; ++code) {
-            bool same = true;
-            for (int r = 0; r < 8 && same; ++r)
-                same = font_8x8_row(static_cast<std::uint8_t>(code), r) == bits[static_cast<std::size_t>(r)];
-            if (same) found = static_cast<char>(code);
-        }
-        text += found;
-    }
-    return text;
+    return headless::read_graphics_screen(screen, row, column, length);
 }
 
 // The colours of the lit pixels of one cell, top rows (0-1), middle rows (2-4)

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/vga_fonts.hpp"
+#include "platform/headless/screen_reading.hpp"
 #include "shell/program.hpp"
 #include "tests/support/fake_platform.hpp"
 
@@ -45,26 +45,7 @@ inline std::string text_row(const TextScreen& screen, int row, int column, int l
 // The characters drawn in the 8x8 cells of the graphics screen from a text cell
 // (whole row and column), read back by their lit pixels; "?" for no glyph.
 inline std::string graphics_text(const Framebuffer& screen, int row, int column, int length) {
-    std::string text;
-    for (int k = 0; k < length; ++k) {
-        const int x0 = 8 * (column + k) - 8, y0 = 8 * row - 8;
-        std::uint8_t rows[8];
-        for (int r = 0; r < 8; ++r) {
-            rows[r] = 0;
-            for (int j = 0; j < 8; ++j)
-                if (screen.at(x0 + j, y0 + r) != 0) rows[r] = static_cast<std::uint8_t>(rows[r] | (0x80 >> j));
-        }
-        bool blank = true;
-        for (std::uint8_t bits : rows) blank = blank && bits == 0;
-        char found = blank ? ' ' : '?';
-        for (int code = 1; code < 128 && found == '?'; ++code) {
-            bool same = true;
-            for (int r = 0; r < 8 && same; ++r) same = font_8x8_row(static_cast<std::uint8_t>(code), r) == rows[r];
-            if (same) found = static_cast<char>(code);
-        }
-        text += found;
-    }
-    return text;
+    return headless::read_graphics_screen(screen, row, column, length);
 }
 
 struct ShellTest : ::testing::Test {
