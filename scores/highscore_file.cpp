@@ -108,24 +108,41 @@ void close_highscore_file(Program& program) {
 void prepare_highscore_file(Program& program) {
     program.highscore_file_was_new = false;
     open_highscore_file(program);
+    const HighscoreFileHold hold(program, FileHold::exclusive);
     const HighscoreRead first = read_highscore_record(program, 1);
     HighscoreRecord last = first.record;
-    if (!first.whole) {
-        // A new file, or one too short to hold a record: until the default records
-        // are in, the file holds nothing of value, and a full disk may remove it.
-        program.highscore_file_was_new = true;
-        std::vector<Record> defaults;
-        defaults.reserve(highscore_record_count);
-        for (int n = 1; n <= highscore_record_count; ++n) {
-            last = default_record(program.platform);  // each record takes the date and time anew
-            defaults.push_back(encode_highscore_record(last));
-        }
-        write_records(program, 1, defaults);
-    }
+    // A new file, or one too short to hold a record: until the default records
+    // are in, the file holds nothing of value, and a full disk may remove it.
+    program.highscore_file_was_new = !first.whole;
+    if (const auto written = fill_missing_records(program)) last = *written;
     last.time.set("9999");
     write_highscore_record(program, highscore_record_count, last);
     // From here on the file holds whole records; no later failure may remove it.
     program.highscore_file_was_new = false;
+}
+
+HighscoreFileHold::HighscoreFileHold(Program& program, FileHold kind) : program_(program) {
+    open_file(program).hold(kind);
+}
+
+HighscoreFileHold::~HighscoreFileHold() {
+    // A write that ran out of space has closed the file, and its hold with it.
+    if (program_.highscore_file) program_.highscore_file->release();
+}
+
+std::optional<HighscoreRecord> fill_missing_records(Program& program) {
+    // A record is whole when the file reaches its end, so the whole ones come first.
+    if (read_highscore_record(program, highscore_record_count).whole) return std::nullopt;
+    int missing = 1;
+    while (missing < highscore_record_count && read_highscore_record(program, missing).whole) ++missing;
+    std::vector<Record> defaults;
+    HighscoreRecord last;
+    for (int n = missing; n <= highscore_record_count; ++n) {
+        last = default_record(program.platform);  // each record takes the date and time anew
+        defaults.push_back(encode_highscore_record(last));
+    }
+    write_records(program, missing, defaults);
+    return last;
 }
 
 HighscoreRead read_highscore_record(Program& program, int n) {

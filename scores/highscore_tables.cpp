@@ -94,18 +94,22 @@ Screen show_highscore_tables(Program& program) {
     draw_text(screen, "TIME", 4, 65, head_colours);
 
     open_highscore_file(program);
-    for (const TableLayout& table : tables) {
-        for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {
-            const HighscoreRecord record = read_highscore_record(program, r).record;
-            const std::string time = record.time.trimmed();
-            if (time == "9999") continue;  // an empty slot
-            const float row = table.place_row_base + static_cast<float>(r - table.first_record + 1);
-            const Colours colours = r == table.first_record ? first_place_colours : other_place_colours;
-            // The time ends in column 17 whatever its length.
-            draw_text(screen, time, row, 18 - static_cast<float>(time.size()), colours);
-            draw_text(screen, record.name.text(), row, 21.5F, colours);
-            draw_text(screen, record.date.text(), row, 49.5F, colours);
-            draw_text(screen, record.clock.text(), row, 63, colours);
+    {
+        // No other game changes the file while its records are read.
+        const HighscoreFileHold hold(program, FileHold::shared);
+        for (const TableLayout& table : tables) {
+            for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {
+                const HighscoreRecord record = read_highscore_record(program, r).record;
+                const std::string time = record.time.trimmed();
+                if (time == "9999") continue;  // an empty slot
+                const float row = table.place_row_base + static_cast<float>(r - table.first_record + 1);
+                const Colours colours = r == table.first_record ? first_place_colours : other_place_colours;
+                // The time ends in column 17 whatever its length.
+                draw_text(screen, time, row, 18 - static_cast<float>(time.size()), colours);
+                draw_text(screen, record.name.text(), row, 21.5F, colours);
+                draw_text(screen, record.date.text(), row, 49.5F, colours);
+                draw_text(screen, record.clock.text(), row, 63, colours);
+            }
         }
     }
     close_highscore_file(program);

@@ -37,7 +37,10 @@ Screen enter_new_highscore(Program& program) {
     platform.graphics().clear(0);
 
     open_highscore_file(program);
-    load_highscore_table(program);
+    {
+        const HighscoreFileHold hold(program, FileHold::shared);
+        load_highscore_table(program);
+    }
 
     const int first = first_record_of_block(program.settings.level);
     const auto last = static_cast<std::size_t>(first + highscore_places - 1);
@@ -48,15 +51,26 @@ Screen enter_new_highscore(Program& program) {
     read_name_field(platform, 30, 30, 37, program.player_name);
     if (without_trailing_spaces(program.player_name).empty()) program.player_name = "Noname";
 
-    HighscoreRecord& entry = program.highscore_table[last];
+    HighscoreRecord entry;
     // A whole number of seconds, 0 to 9999, as bare digits.
     entry.time.set(std::to_string(static_cast<long>(std::nearbyint(program.elapsed_time))));
     entry.name.set(program.player_name);
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
 
-    sort_block(program.highscore_table, first);
-    save_level_block(program, first);
+    // Other games may have saved, or the file may have been replaced, while the
+    // name was typed: the record goes into what the file holds now, under a hold
+    // that keeps everyone else out until it is written.
+    const HighscoreFileHold hold(program, FileHold::exclusive);
+    fill_missing_records(program);
+    load_highscore_table(program);
+    HighscoreRecord& place_15 = program.highscore_table[last];
+    // Fifteen faster games saved meanwhile keep their places; the tables show them.
+    if (program.elapsed_time < time_value(place_15.time.text())) {
+        place_15 = entry;
+        sort_block(program.highscore_table, first);
+        save_level_block(program, first);
+    }
     return Screen::highscore_tables;
 }
 

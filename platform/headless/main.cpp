@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "platform/headless/script_driver.hpp"
+#include "platform/posix_process.hpp"
 #include "shell/run_program.hpp"
 
 int main(int argc, char** argv) {
+    sapperon::prepare_process();
     if (argc != 2) {
         std::cerr << "usage: sapperon-headless SCRIPT\n";
         return 2;

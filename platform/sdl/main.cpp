@@ -4,10 +4,16 @@
 #include <cstdio>
 
 #include "platform/posix_files.hpp"
+#include "platform/posix_process.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "shell/run_program.hpp"
 
 int main(int, char**) {
+    sapperon::prepare_process();
+    // SIGTERM, SIGINT and SIGHUP end the game as closing its window does; the exit
+    // status then says which signal it was.
+    sapperon::catch_stop_signals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sapperon::PosixFileSystem files;
     int status = 0;
     try {
@@ -23,5 +29,6 @@ int main(int, char**) {
         status = 1;
     }
     SDL_Quit();
+    if (const int signal = sapperon::stop_signal()) status = 128 + signal;
     return status;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/posix_process.hpp"
 #include "platform/sdl/clock.hpp"
 #include "platform/sdl/key_translation.hpp"
 
@@ -77,7 +78,8 @@ void SdlPlatform::take_pending_events() {
 }
 
 void SdlPlatform::check_closed() const {
-    if (closed_) throw WindowClosed{};
+    // A stop signal wakes the wait within its timeout, at most a second.
+    if (closed_ || stop_signal() != 0) throw WindowClosed{};
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
