@@ -94,8 +94,7 @@ bool copy_data(int from, int to, off_t size) {
             if (in_kernel) {
                 off_t in = data;
                 off_t out = data;
-                const ssize_t moved =
-                    ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(hole - data), 0);
+                const ssize_t moved = ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(hole - data), 0);
                 if (moved > 0) {
                     data += moved;
                     continue;

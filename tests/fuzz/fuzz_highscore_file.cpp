@@ -71,7 +71,8 @@ void check_start_up(const Bytes& before, bool existed, const Bytes& after) {
     const std::size_t kept = std::min(whole, file_size / record_size - 1) * record_size;
     check(same_range(before, after, 0, kept), "start-up changed records it had whole");
     check(same_range(before, after, file_size, before.size()), "start-up changed bytes beyond record 48");
-    for (auto n = static_cast<int>(whole) + 1; n <= highscore_record_count; ++n) check_default_record(record_of(after, n));
+    for (auto n = static_cast<int>(whole) + 1; n <= highscore_record_count; ++n)
+        check_default_record(record_of(after, n));
     if (whole >= static_cast<std::size_t>(highscore_record_count)) {
         Record expected = record_of(before, 1);
         std::copy_n("9999", 4, expected.begin());
