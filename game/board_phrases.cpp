@@ -93,8 +93,7 @@ void say_lost(Program& program) {
 }
 
 void say_won(Program& program) {
-    if (program.platform.speaks())
-        say(program, "all mines found in " + spoken_count(program.elapsed_time, "second"));
+    if (program.platform.speaks()) say(program, "all mines found in " + spoken_count(program.elapsed_time, "second"));
 }
 
 }  // namespace sapperon

@@ -8,7 +8,8 @@ namespace sapperon {
 
 std::string table_place_phrase(int place, const HighscoreRecord& record) {
     std::string time = spoken_text(record.time.text());
-    const bool digits = !time.empty() && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !time.empty() && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) time = spoken_count(static_cast<float>(std::stoi(time)), "second");
     return std::to_string(place) + ". " + time + ", " + spoken_text(record.name.text()) + ", " +
            spoken_text(record.date.text()) + ", " + spoken_text(record.clock.text());
@@ -22,8 +23,9 @@ void TablesReading::say(const std::array<const char*, 3>& titles) {
     if (!platform_.speaks()) return;
     for (std::size_t t = 0; t < places_.size(); ++t) {
         const auto count = static_cast<float>(places_[t].size());
-        platform_.say(std::string(titles[t]) + ", " + (count == 0 ? "no entries" : spoken_count(count, "entry", "entries")),
-                      Urgency::polite);
+        platform_.say(
+            std::string(titles[t]) + ", " + (count == 0 ? "no entries" : spoken_count(count, "entry", "entries")),
+            Urgency::polite);
         for (const std::string& place : places_[t]) platform_.say(place, Urgency::polite);
     }
 }

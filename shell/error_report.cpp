@@ -67,7 +67,8 @@ Screen error_report(Program& program) {
 
     const int number = program.recorded_failure.value_or(0);
     if (is_disk_failure(number)) {
-        const std::string report = "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!";
+        const std::string report =
+            "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!";
         print_line(screen, 6, 2, report, 15, 0);
         say_line(platform, report, Urgency::urgent);
         program.highscores_disabled = 1;
