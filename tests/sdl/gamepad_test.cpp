@@ -93,7 +93,7 @@ protected:
     }
 
     PosixFileSystem files;
-    SdlPlatform platform{files};
+    SdlPlatform platform{files, CommandLine{}, std::string()};
 };
 
 TEST_F(GamepadTest, EveryButtonGivesTheKeyboardsKey) {
@@ -176,7 +176,7 @@ public:
 TEST(GamepadMenu, TheDpadMovesTheMenuAndATakesTheEntry) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     PosixFileSystem files;
-    MenuPlatform platform(files);
+    MenuPlatform platform(files, CommandLine{}, std::string());
     Program program(platform);
     std::unique_ptr<VirtualPad> pad;
     int filled_before = -1;
