@@ -1,6 +1,7 @@
 #include "game/end_of_game.hpp"
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
 
 namespace sapperon {
@@ -15,16 +16,18 @@ void wait_for_key(Platform& platform) {
 
 }  // namespace
 
-std::optional<GameEnd> check_for_win(Platform& platform, const Board& board) {
-    if (!is_won(board)) return std::nullopt;
-    return win_game(platform, board);
+std::optional<GameEnd> check_for_win(Platform& platform, const Game& game) {
+    if (!is_won(game.board)) return std::nullopt;
+    return win_game(platform, game);
 }
 
-GameEnd win_game(Platform& platform, const Board& board) {
+GameEnd win_game(Platform& platform, const Game& game) {
+    const Board& board = game.board;
     Framebuffer& screen = platform.graphics();
     draw_cell_square(screen, board, board.cursor_cell(), flat_edges);
     for (const int n : unflagged_mines(board)) draw_glyph(screen, board, n, "F");
     draw_status_value(screen, mines_left_column, 0);
+    say_won(platform, game.clock.elapsed_time);
     wait_for_key(platform);
     return GameEnd::won;
 }
@@ -32,6 +35,7 @@ GameEnd win_game(Platform& platform, const Board& board) {
 GameEnd lose_game(Platform& platform, const Board& board) {
     Framebuffer& screen = platform.graphics();
     for (const int n : wrong_flags(board)) draw_glyph(screen, board, n, "W");
+    say_lost(platform, board);
     wait_for_key(platform);
     return GameEnd::lost;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/minefield.hpp"
 #include "game/play_loop.hpp"
 
@@ -21,6 +22,7 @@ GameEnd start_new_game(Platform& platform, Game& game) {
     board.cursor = {1, 1};
     draw_cursor(screen, board);
     draw_status_line(screen, board, game.settings.level);
+    say_new_game(platform, game);
     return play_loop(platform, game);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/options_phrases.hpp"
 #include "game/settings.hpp"
 #include "gfx/drawing.hpp"
 #include "gfx/number_text.hpp"
@@ -115,6 +116,7 @@ void run_options_screen(Platform& platform, GameSettings& settings, int& menu_se
     draw_height(screen, settings);
     draw_mines(screen, settings);
     menu_selection = level_row;
+    say_options(platform, settings, menu_selection);
 
     for (;;) {
         const int selected = menu_selection;
@@ -127,14 +129,21 @@ void run_options_screen(Platform& platform, GameSettings& settings, int& menu_se
             key = platform.poll_key();
         } while (key.empty());
 
+        const GameSettings before = settings;
         if (key == keys::up) {
             menu_selection = selected > 0 ? selected - 1 : 4;
+            say_options_row(platform, settings, menu_selection);
         } else if (key == keys::down) {
             menu_selection = selected < 4 ? selected + 1 : 0;
+            say_options_row(platform, settings, menu_selection);
         } else if (key == keys::right) {
             change_value(screen, settings, selected, true);
+            say_options_change(platform, settings, selected, before);
         } else if (key == keys::left) {
             change_value(screen, settings, selected, false);
+            say_options_change(platform, settings, selected, before);
+        } else if (keys::is_status_key(key)) {
+            say_options(platform, settings, menu_selection);
         } else if ((key == keys::enter && selected == main_menu_row) || key == keys::esc) {
             break;
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
 #include "game/end_of_game.hpp"
 #include "platform/keys.hpp"
@@ -58,19 +59,29 @@ GameEnd play_loop(Platform& platform, Game& game) {
             if (move_cursor(board, *direction)) {
                 draw_square_left(screen, board, left);
                 draw_cursor(screen, board);
+                say_square(platform, board);
+            } else {
+                say_edge(platform);
             }
         } else if (key == keys::enter) {
             const Opening opening = uncover_cell(board);
-            if (opening.outcome == Opening::refused) continue;
+            if (opening.outcome == Opening::refused) {
+                say_refused(platform, board);
+                continue;
+            }
             draw_opening(screen, board, opening);
             if (opening.outcome == Opening::mine) return lose_game(platform, board);
+            say_opened(platform, board, static_cast<int>(opening.opened.size()));
         } else if (key == keys::space) {
             if (const auto mark = cycle_mark(board)) draw_mark(screen, board, *mark);
+            say_mark(platform, board);
         } else if (key == keys::esc) {
             return GameEnd::abandoned;
+        } else if (keys::is_status_key(key)) {
+            say_status(platform, game);
         }
 
-        if (const auto end = check_for_win(platform, board)) return *end;
+        if (const auto end = check_for_win(platform, game)) return *end;
     }
 }
 

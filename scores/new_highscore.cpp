@@ -6,6 +6,7 @@
 
 #include "gfx/drawing.hpp"
 #include "scores/highscore_file.hpp"
+#include "scores/score_phrases.hpp"
 
 namespace sapperon {
 
@@ -43,6 +44,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
 
     draw_shaded_text(platform.graphics(), "YOU HAVE REACHED A NEW HIGHSCORE!!!", 28, 23, 14, 12, 4);
     draw_shaded_text(platform.graphics(), "PLEASE ENTER YOUR NAME:", 30, 13, 14, 10, 2);
+    say_name_prompt(platform, scores);
     read_name_field(platform, 30, 30, 37, scores.player_name);
     if (without_trailing_spaces(scores.player_name).empty()) scores.player_name = "Noname";
 
@@ -50,6 +52,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     // A whole number of seconds, 0 to 9999, as bare digits.
     entry.time.set(std::to_string(elapsed_time));
     entry.name.set(scores.player_name);
+    say_name(platform, entry.name.text());
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
 
