@@ -8,7 +8,7 @@
 #include "platform/platform.hpp"
 #include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
-#include "shell/program.hpp"
+#include "scores/highscores.hpp"
 
 namespace sapperon {
 
@@ -27,46 +27,46 @@ Record encode_highscore_record(const HighscoreRecord& record);
 HighscoreRecord decode_highscore_record(const Record& bytes);
 
 // Closes the file if it is open, then opens it, creating it empty when it is missing.
-void open_highscore_file(Program& program);
+void open_highscore_file(Platform& platform, Highscores& scores);
 // Closes the file if it is open.
-void close_highscore_file(Program& program);
+void close_highscore_file(Highscores& scores);
 // The start-up's disk check: opens the file, fills a new one with the default
 // records, rewrites record 48, and leaves the file open.  A file shorter than 48
 // whole records gets empty places (as a new file's) for the records it lacks.
-void prepare_highscore_file(Program& program);
+void prepare_highscore_file(Platform& platform, Highscores& scores);
 
 // While it lives, the open highscore file (opened first when it is not) is held
 // against the other games that share it (see RecordFile::hold): every change is
 // read, changed and written under one exclusive hold.
 class HighscoreFileHold {
 public:
-    HighscoreFileHold(Program& program, FileHold kind);
+    HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind);
     HighscoreFileHold(const HighscoreFileHold&) = delete;
     HighscoreFileHold& operator=(const HighscoreFileHold&) = delete;
     ~HighscoreFileHold();
 
 private:
-    Program& program_;
+    Highscores& scores_;
 };
 
 // Under an exclusive hold: when the file holds fewer than 48 whole records, the
 // records it lacks (a cut-off last one included) are written as empty places,
 // each with the date and time of its writing.  The last record written, if any.
-std::optional<HighscoreRecord> fill_missing_records(Program& program);
+std::optional<HighscoreRecord> fill_missing_records(Platform& platform, Highscores& scores);
 
 struct HighscoreRead {
     HighscoreRecord record;
     bool whole = false;  // whether all 128 bytes lay within the file
 };
 // Record n (1 to 48); bytes beyond the end of the file read as zero.
-HighscoreRead read_highscore_record(Program& program, int n);
+HighscoreRead read_highscore_record(Platform& platform, Highscores& scores, int n);
 // Writes record n with zero filler; writing past the end extends the file.
-void write_highscore_record(Program& program, int n, const HighscoreRecord& record);
-// Records 1 to 48 into entries 1 to 48 of the program's highscore table.
-void load_highscore_table(Program& program);
+void write_highscore_record(Platform& platform, Highscores& scores, int n, const HighscoreRecord& record);
+// Records 1 to 48 into entries 1 to 48 of the highscore table.
+void load_highscore_table(Platform& platform, Highscores& scores);
 // Writes the sixteen records of the block that starts at first (1, 17 or 33) from
 // the highscore table, as one change of the file.
-void save_level_block(Program& program, int first);
+void save_level_block(Platform& platform, Highscores& scores, int first);
 
 // The number at the start of a time field, as the comparisons of times use it.
 float time_value(std::string_view time);
