@@ -349,7 +349,8 @@ def run_without_speech_service(server, program):
     game plays as it does without speech; the choice is kept for the next run."""
     with tempfile.TemporaryDirectory() as directory:
         # A service address that leads nowhere (and so no service is started either).
-        nowhere = {"SPEECHD_ADDRESS": "unix_socket:" + os.path.join(directory, "no-speechd.sock")}
+        nowhere = {"SPEECHD_ADDRESS": "unix_socket:" + os.path.join(directory, "no-speechd.sock"),
+                   "LSAN_OPTIONS": server.env["LSAN_OPTIONS"] + ":fast_unwind_on_malloc=0"}
         game = Game(server, program, directory, ["--speak"], nowhere)
         try:
             game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu with --speak")
