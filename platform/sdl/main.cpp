@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         const std::string problem = keep_speech_setting(folder.path, *options.speak);
         if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
     }
-    std::unique_ptr<SpeechOutput> speech;
+    std::unique_ptr<sapperon::SpeechOutput> speech;
     if (options.speak.value_or(kept_speech_setting(folder.path))) {
         std::string why;
         speech = connect_to_speech_service(why);

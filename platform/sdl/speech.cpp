@@ -19,9 +19,9 @@ public:
     SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
     ~SpeechDispatcher() override { spd_close(connection_); }
 
-    void speak(const std::string& message, Urgency urgency) override {
+    void speak(const std::vector<std::string>& phrases, Urgency urgency) override {
         // Text gives way to the next text; an important message is said whole.
-        spd_say(connection_, urgency == Urgency::urgent ? SPD_IMPORTANT : SPD_TEXT, message.c_str());
+        spd_say(connection_, urgency == Urgency::urgent ? SPD_IMPORTANT : SPD_TEXT, spoken_message(phrases).c_str());
     }
 
 private:
@@ -50,21 +50,13 @@ std::unique_ptr<SpeechOutput> connect_to_speech_service(std::string& why) {
 #endif
 }
 
-void Voice::say(const std::string& phrase, Urgency urgency) {
-    phrases_.push_back(phrase);
-    if (urgency == Urgency::urgent) urgent_ = true;
-}
-
-void Voice::flush() {
-    if (phrases_.empty()) return;
+std::string spoken_message(const std::vector<std::string>& phrases) {
     std::string message;
-    for (const std::string& phrase : phrases_) {
+    for (const std::string& phrase : phrases) {
         if (!message.empty()) message += ". ";
         message += phrase;
     }
-    output_->speak(message, urgent_ ? Urgency::urgent : Urgency::polite);
-    phrases_.clear();
-    urgent_ = false;
+    return message;
 }
 
 }  // namespace sapperon::sdl

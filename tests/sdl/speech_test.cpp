@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <utility>
-#include <vector>
 
 #include "platform/sdl/speech_setting.hpp"
 #include "tests/platform/temp_directory.hpp"
@@ -14,42 +12,10 @@ namespace {
 
 using testing::TempDirectory;
 
-struct Message {
-    std::string text;
-    Urgency urgency;
-    bool operator==(const Message&) const = default;
-};
-
-class RecordedOutput : public SpeechOutput {
-public:
-    explicit RecordedOutput(std::vector<Message>& messages) : messages_(messages) {}
-    void speak(const std::string& message, Urgency urgency) override { messages_.push_back({message, urgency}); }
-
-private:
-    std::vector<Message>& messages_;
-};
-
-// What one key made the game say goes out as one message when the game waits
-// again; a message with an urgent phrase in it is urgent; nothing said, nothing sent.
-TEST(Voice, SendsThePhrasesOfAKeyAsOneMessage) {
-    std::vector<Message> sent;
-    Voice voice(std::make_unique<RecordedOutput>(sent));
-    voice.flush();
-    voice.say("row 9, column 9, covered", Urgency::polite);
-    voice.say("empty, opened 71 squares", Urgency::polite);
-    voice.flush();
-    voice.say("row 1, column 3, covered", Urgency::polite);
-    voice.say("mine! game lost", Urgency::urgent);
-    voice.flush();
-    voice.flush();
-    voice.say("MAIN MENU, START GAME, 1 of 4", Urgency::polite);
-    voice.flush();
-    const std::vector<Message> expected = {
-        {"row 9, column 9, covered. empty, opened 71 squares", Urgency::polite},
-        {"row 1, column 3, covered. mine! game lost", Urgency::urgent},
-        {"MAIN MENU, START GAME, 1 of 4", Urgency::polite},
-    };
-    EXPECT_EQ(sent, expected);
+TEST(Speech, SaysThePhrasesOfAKeyAsOneMessage) {
+    EXPECT_EQ(spoken_message({"row 9, column 9, covered", "empty, opened 71 squares"}),
+              "row 9, column 9, covered. empty, opened 71 squares");
+    EXPECT_EQ(spoken_message({"edge"}), "edge");
 }
 
 TEST(SpeechSetting, IsKeptBetweenRunsAndOffUntilChosen) {
