@@ -336,6 +336,7 @@
 
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    pushKey,
     wait,
     setCanvasSize,
     showPixels,
