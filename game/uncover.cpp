@@ -37,9 +37,12 @@ void flood_open(Program& program) {
     const int width = program.settings.width;
     const int height = program.settings.height;
     const Minefield& field = program.field;
-    // As many sweeps as one and a half times the longer side, rounded down.
+    // As many sweeps as one and a half times the longer side, rounded down.  A sweep
+    // that opens nothing leaves the board as it found it, so every sweep after it
+    // would open nothing either: the flood ends there, with the same board.
     const auto sweeps = static_cast<int>(1.5F * static_cast<float>(std::max(width, height)));
     for (int sweep = 1; sweep <= sweeps; ++sweep) {
+        int opened = 0;
         int m = 0;
         for (int r = 1; r <= height; ++r) {
             const float g = program.row_offset + static_cast<float>(r);
@@ -48,7 +51,9 @@ void flood_open(Program& program) {
                 ++m;
                 if (field.content[m] != 0 || field.uncovered[m] != 1) continue;
                 auto open_if_covered = [&](int neighbour, float ng, float nk) {
-                    if (field.uncovered[neighbour] != 1) open_neighbour(program, neighbour, ng, nk);
+                    if (field.uncovered[neighbour] == 1) return;
+                    open_neighbour(program, neighbour, ng, nk);
+                    ++opened;
                 };
                 if (r != 1 && c != 1) open_if_covered(m - width - 1, g - 1, k - 1);
                 if (r != 1) open_if_covered(m - width, g - 1, k);
@@ -60,6 +65,7 @@ void flood_open(Program& program) {
                 if (r != height && c != width) open_if_covered(m + width + 1, g + 1, k + 1);
             }
         }
+        if (opened == 0) return;
     }
 }
 
