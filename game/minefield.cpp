@@ -29,7 +29,9 @@ void place_mines(Program& program) {
     const int count = static_cast<int>(settings.mines);
 
     // A test may fix the cells; the mines then go exactly there.
-    if (const auto fixed = program.platform.take_fixed_mines(count, cells)) {
+    const auto fixed = program.platform.take_fixed_mines(count, cells);
+    program.mines_fixed_by_test = fixed.has_value();
+    if (fixed) {
         for (const int n : *fixed)
             if (n >= 1 && n <= cells) content[n] = mine;  // never written off the board
         return;

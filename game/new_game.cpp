@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board_drawing.hpp"
+#include "game/game_record.hpp"
 #include "game/minefield.hpp"
 #include "game/play_loop.hpp"
 #include "gfx/drawing.hpp"
@@ -91,6 +92,7 @@ Screen start_new_game(Program& program) {
     program.cursor_cell = 1;
     draw_cursor(program);
     draw_status_line(program);
+    start_game_record(program);
     return play_loop(program);
 }
 

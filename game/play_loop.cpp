@@ -5,6 +5,7 @@
 
 #include "game/board_drawing.hpp"
 #include "game/end_of_game.hpp"
+#include "game/game_record.hpp"
 #include "game/uncover.hpp"
 #include "gfx/drawing.hpp"
 #include "platform/keys.hpp"
@@ -70,6 +71,7 @@ Screen play_loop(Program& program) {
             key = program.platform.poll_key();
             clock_step(program);
         }
+        record_key(program, key);
 
         if (key == keys::right) {
             if (program.cursor_column < program.column_offset + width) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "game/game_record.hpp"
 #include "game/minefield.hpp"
 #include "game/settings.hpp"
 #include "platform/platform.hpp"
@@ -35,6 +36,10 @@ struct Program {
     std::int16_t cell_size = 20;
     float elapsed_time = 0;       // whole seconds of the running game, 0 to 9999
     float last_clock_second = 0;  // the clock second the play loop last saw
+    bool mines_fixed_by_test = false;  // the mines of the game were not placed at random
+
+    // The last game played (or the one in progress), kept for its replay.
+    GameRecord last_game;
 
     // Menus.
     float menu_selection = 0;
