@@ -27,9 +27,9 @@ Moment moment_of(const LocalTime& t) {
     const std::int64_t second_of_day = (t.hour * 60LL + t.minute) * 60 + t.second;
     // A little over nothing, so that a fraction such as 0.734 is not taken as 0.733999.
     const auto in_second = std::min<std::int64_t>(static_cast<std::int64_t>(t.fraction * per_second + 1e-6), 999);
-    return {static_cast<std::int64_t>(day.time_since_epoch().count()) * per_day + second_of_day * per_second +
-                in_second,
-            second_of_day, in_second};
+    return {
+        static_cast<std::int64_t>(day.time_since_epoch().count()) * per_day + second_of_day * per_second + in_second,
+        second_of_day, in_second};
 }
 
 // The clock is read here a moment after the game read it; when a second turned

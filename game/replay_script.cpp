@@ -123,9 +123,9 @@ std::string replay_script(const GameRecord& record) {
 
     std::string level = level_name(board.level);
     while (level.back() == ' ') level.pop_back();
-    script.line("# SAPPERON replay: a game on the " + level + " board, " +
-                std::to_string(board.width) + " x " + std::to_string(board.height) + " with " +
-                std::to_string(static_cast<int>(board.mines)) + " mines, " + outcome_text(record) + ".");
+    script.line("# SAPPERON replay: a game on the " + level + " board, " + std::to_string(board.width) + " x " +
+                std::to_string(board.height) + " with " + std::to_string(static_cast<int>(board.mines)) + " mines, " +
+                outcome_text(record) + ".");
     script.line("# Played " + began.date + " at " + began.time + ", " + std::to_string(record.keys.size()) +
                 " keys.  A script of sapperon-headless; play it back with sapperon --replay FILE.");
     if (record.fixed_mines) {

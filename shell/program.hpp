@@ -34,8 +34,8 @@ struct Program {
     float row_offset = 0;     // where the board lies on the screen, in squares
     float column_offset = 0;
     std::int16_t cell_size = 20;
-    float elapsed_time = 0;       // whole seconds of the running game, 0 to 9999
-    float last_clock_second = 0;  // the clock second the play loop last saw
+    float elapsed_time = 0;            // whole seconds of the running game, 0 to 9999
+    float last_clock_second = 0;       // the clock second the play loop last saw
     bool mines_fixed_by_test = false;  // the mines of the game were not placed at random
 
     // The last game played (or the one in progress), kept for its replay.

@@ -1,17 +1,21 @@
 // A game played on the headless platform and its replay, run by the script
 // driver, end on the same picture.
-#include "game/replay_script.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "game/new_game.hpp"
+#include "game/replay_script.hpp"
+#include "platform/gif_writer.hpp"
+#include "platform/headless/replay_film.hpp"
 #include "platform/headless/script_driver.hpp"
 #include "platform/keys.hpp"
 #include "shell/run_program.hpp"
 #include "tests/platform/temp_directory.hpp"
+#include "tests/support/fake_platform.hpp"
 
 namespace sapperon {
 namespace {
@@ -134,6 +138,76 @@ TEST(ReplayScript, SetsTheBoardAndPressesEveryKeyAtItsTime) {
               "key Down 2\nwait 1.5\nkey Space\nkey Enter\nwait 59.5\nkey 0xE1\n");
     EXPECT_EQ(script.find("TEST MINES"), std::string::npos);
     EXPECT_NE(script.find("MEDIUM board, 16 x 16 with 40 mines, lost after 61 seconds"), std::string::npos);
+}
+
+// Plays a whole game the way a quick player would: along the rows, a flag on
+// every mine and Enter on every covered safe cell, a key every `interval`
+// milliseconds.  Its mines are random.
+class QuickPlayer : public testing::FakePlatform {
+public:
+    explicit QuickPlayer(double interval) : program_(*this), interval_(interval / 1000) {}
+    Program& program() { return program_; }
+
+    std::string poll_key() override {
+        advance(0.01);
+        if (program_.last_game.outcome != GameOutcome::in_play) throw testing::OutOfKeys();
+        waited_ += 0.01;
+        if (waited_ + 1e-9 < interval_) return {};
+        waited_ = 0;
+        return next_key();
+    }
+
+private:
+    std::string next_key() {
+        const int width = program_.settings.width;
+        const int cells = width * program_.settings.height;
+        const Minefield& field = program_.field;
+        const auto done = [&](int n) {
+            return field.uncovered[n] == 1 || (field.content[n] == mine && field.mark[n] == flag);
+        };
+        // The next cell along the rows, each row the other way round.
+        int target = 0;
+        for (int i = 0; i < cells && target == 0; ++i) {
+            const int row = i / width;
+            const int n = row * width + (row % 2 == 0 ? i % width : width - 1 - i % width) + 1;
+            if (!done(n)) target = n;
+        }
+        const int cursor = static_cast<int>(program_.cursor_cell);
+        if (target == 0 || target == cursor) return field.content[cursor] == mine ? keys::space : keys::enter;
+        if ((target - 1) / width > (cursor - 1) / width) return keys::down;
+        return (target - 1) % width > (cursor - 1) % width ? keys::right : keys::left;
+    }
+
+    Program program_;
+    double interval_;
+    double waited_ = 0;
+};
+
+// The GIF of a quickly won game: its size in bytes.
+std::size_t gif_size_of_a_game(GameSettings board, double key_interval, std::int64_t& length) {
+    QuickPlayer player(key_interval);
+    Program& program = player.program();
+    program.settings = board;
+    update_board_layout(program);
+    EXPECT_THROW(start_new_game(program), testing::OutOfKeys);
+    EXPECT_EQ(program.last_game.outcome, GameOutcome::won);
+    length = program.last_game.keys.back().time;
+    auto film = headless::film_replay(replay_script(program.last_game), "quick", run_program);
+    EXPECT_TRUE(std::holds_alternative<Film>(film));
+    if (!std::holds_alternative<Film>(film)) return 0;
+    return encode_gif(std::get<Film>(film), 1).size();
+}
+
+TEST(GifOfAGame, StaysSmall) {
+    std::int64_t length = 0;
+    const std::size_t easy = gif_size_of_a_game(GameSettings{}, 380, length);
+    std::cout << "EASY game of " << length << " ms: GIF of " << easy << " bytes\n";
+    EXPECT_GE(length, 25'000);
+    EXPECT_LE(easy, 150'000U);
+    const std::size_t hard = gif_size_of_a_game(GameSettings{30, 16, 99, Level::hard}, 390, length);
+    std::cout << "HARD game of " << length << " ms: GIF of " << hard << " bytes\n";
+    EXPECT_GE(length, 280'000);
+    EXPECT_LE(hard, 1'000'000U);
 }
 
 }  // namespace
