@@ -1,6 +1,7 @@
 #include "game/end_of_game.hpp"
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/game_record.hpp"
 
 namespace sapperon {
@@ -34,6 +35,7 @@ Screen win_game(Program& program) {
     }
     draw_status_value(program, mines_left_column, 0);
     end_game_record(program, GameOutcome::won);
+    say_won(program);
     wait_for_key(program);
     return Screen::new_highscore;
 }
@@ -50,6 +52,7 @@ Screen lose_game(Program& program) {
         }
     }
     end_game_record(program, GameOutcome::lost);
+    say_lost(program);
     wait_for_key(program);
     return Screen::main_menu_full;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/game_record.hpp"
 #include "game/minefield.hpp"
 #include "game/play_loop.hpp"
@@ -93,6 +94,7 @@ Screen start_new_game(Program& program) {
     draw_cursor(program);
     draw_status_line(program);
     start_game_record(program);
+    say_new_game(program);
     return play_loop(program);
 }
 
