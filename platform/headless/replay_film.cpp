@@ -5,17 +5,11 @@
 #include <map>
 
 #include "platform/failure.hpp"
+#include "platform/headless/overloaded.hpp"
 
 namespace sapperon::headless {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Record files that live only as long as the film is made.
 class MemoryFiles : public FileSystem {
