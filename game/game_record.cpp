@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "shell/program.hpp"
+#include "game/game.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -35,36 +36,36 @@ Moment moment_of(const LocalTime& t) {
 // The clock is read here a moment after the game read it; when a second turned
 // over in between, the moment is put back into the second that the game saw, so
 // that a replay shows exactly what the game showed.
-std::int64_t in_second_seen(const Moment& moment, float second_seen) {
-    if (moment.second_of_day == static_cast<std::int64_t>(second_seen)) return moment.milliseconds;
+std::int64_t in_second_seen(const Moment& moment, int second_seen) {
+    if (moment.second_of_day == second_seen) return moment.milliseconds;
     return moment.milliseconds - moment.in_second - 1;
 }
 
 }  // namespace
 
-void start_game_record(Program& program) {
-    GameRecord& record = program.last_game;
+void start_game_record(Platform& platform, Game& game) {
+    GameRecord& record = game.record;
     record = GameRecord{};
     record.exists = true;
-    record.settings = program.settings;
-    record.fixed_mines = program.mines_fixed_by_test;
-    const int cells = program.settings.width * program.settings.height;
+    record.settings = game.settings;
+    record.fixed_mines = game.board.mines_fixed;
+    const int cells = game.board.width * game.board.height;
     for (int n = 1; n <= cells; ++n)
-        if (program.field.content[n] == mine) record.mine_cells.push_back(n);
-    record.start = in_second_seen(moment_of(program.platform.local_time()), program.start_time);
+        if (game.board.field.content[n] == mine) record.mine_cells.push_back(n);
+    record.start = in_second_seen(moment_of(platform.local_time()), game.clock.start_time);
 }
 
-void record_key(Program& program, const std::string& key) {
-    GameRecord& record = program.last_game;
-    const Moment now = moment_of(program.platform.local_time());
+void record_key(Platform& platform, Game& game, const std::string& key) {
+    GameRecord& record = game.record;
+    const Moment now = moment_of(platform.local_time());
     // Once the clock stands at 9999 it is no longer read, and no second matters.
     const std::int64_t moment =
-        program.elapsed_time < 9999 ? in_second_seen(now, program.last_clock_second) : now.milliseconds;
+        game.clock.elapsed_time < 9999 ? in_second_seen(now, game.clock.last_clock_second) : now.milliseconds;
     std::int64_t time = std::clamp<std::int64_t>(moment - record.start, 0, longest_recorded_time);
     if (!record.keys.empty()) time = std::max(time, record.keys.back().time);  // a clock set back
     record.keys.push_back(RecordedKey{time, key});
 }
 
-void end_game_record(Program& program, GameOutcome outcome) { program.last_game.outcome = outcome; }
+void end_game_record(GameRecord& record, GameOutcome outcome) { record.outcome = outcome; }
 
 }  // namespace sapperon

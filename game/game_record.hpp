@@ -11,7 +11,8 @@
 
 namespace sapperon {
 
-struct Program;
+class Platform;
+struct Game;
 
 enum class GameOutcome { in_play, won, lost };
 
@@ -39,10 +40,10 @@ struct GameRecord {
 inline constexpr std::int64_t longest_recorded_time = 10'000'000;
 
 // Begins the record of the game that start_new_game has just set up.
-void start_game_record(Program& program);
+void start_game_record(Platform& platform, Game& game);
 // A key the play loop read, after its clock step.
-void record_key(Program& program, const std::string& key);
-// The game was won or lost: the end picture is on the screen.
-void end_game_record(Program& program, GameOutcome outcome);
+void record_key(Platform& platform, Game& game, const std::string& key);
+// The game is won or lost: its end picture comes next.
+void end_game_record(GameRecord& record, GameOutcome outcome);
 
 }  // namespace sapperon

@@ -62,14 +62,14 @@ ScriptRun run(const std::string& script) {
     return result;
 }
 
-struct Game {
+struct PlayedGame {
     const char* name;
     const char* script;
     const char* outcome;  // as the replay's first line tells it
     bool abandoned;       // the last key is the Esc that gave the game up
 };
 
-const Game games[] = {
+const PlayedGame games[] = {
     {"won_after_midnight",
      // The game starts at 23:59:58.250, so the clock passes midnight.
      "mines 1 2 3 4 5 6 7 8 9 10\nwait 1\nclock 2030-12-31 23:59:58\nwait 0.25\nkey Enter\n"
@@ -91,10 +91,10 @@ const Game games[] = {
      "given up after 3 seconds", true},
 };
 
-class ReplayOfAGame : public ::testing::TestWithParam<Game> {};
+class ReplayOfAGame : public ::testing::TestWithParam<PlayedGame> {};
 
 TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
-    const Game& game = GetParam();
+    const PlayedGame& game = GetParam();
     const ScriptRun played = run(game.script);
     ASSERT_EQ(played.status, 0) << played.errors;
     ASSERT_GE(played.moments.size(), 2U);
@@ -145,12 +145,12 @@ TEST(ReplayScript, SetsTheBoardAndPressesEveryKeyAtItsTime) {
 // milliseconds.  Its mines are random.
 class QuickPlayer : public testing::FakePlatform {
 public:
-    explicit QuickPlayer(double interval) : program_(*this), interval_(interval / 1000) {}
-    Program& program() { return program_; }
+    explicit QuickPlayer(double interval) : interval_(interval / 1000) {}
+    Game& game() { return game_; }
 
     std::string poll_key() override {
         advance(0.01);
-        if (program_.last_game.outcome != GameOutcome::in_play) throw testing::OutOfKeys();
+        if (game_.record.outcome != GameOutcome::in_play) throw testing::OutOfKeys();
         waited_ += 0.01;
         if (waited_ + 1e-9 < interval_) return {};
         waited_ = 0;
@@ -159,9 +159,10 @@ public:
 
 private:
     std::string next_key() {
-        const int width = program_.settings.width;
-        const int cells = width * program_.settings.height;
-        const Minefield& field = program_.field;
+        const Board& board = game_.board;
+        const int width = board.width;
+        const int cells = width * board.height;
+        const Minefield& field = board.field;
         const auto done = [&](int n) {
             return field.uncovered[n] == 1 || (field.content[n] == mine && field.mark[n] == flag);
         };
@@ -172,13 +173,13 @@ private:
             const int n = row * width + (row % 2 == 0 ? i % width : width - 1 - i % width) + 1;
             if (!done(n)) target = n;
         }
-        const int cursor = static_cast<int>(program_.cursor_cell);
+        const int cursor = board.cursor_cell();
         if (target == 0 || target == cursor) return field.content[cursor] == mine ? keys::space : keys::enter;
         if ((target - 1) / width > (cursor - 1) / width) return keys::down;
         return (target - 1) % width > (cursor - 1) % width ? keys::right : keys::left;
     }
 
-    Program program_;
+    Game game_;
     double interval_;
     double waited_ = 0;
 };
@@ -186,13 +187,13 @@ private:
 // The GIF of a quickly won game: its size in bytes.
 std::size_t gif_size_of_a_game(GameSettings board, double key_interval, std::int64_t& length) {
     QuickPlayer player(key_interval);
-    Program& program = player.program();
-    program.settings = board;
-    update_board_layout(program);
-    EXPECT_THROW(start_new_game(program), testing::OutOfKeys);
-    EXPECT_EQ(program.last_game.outcome, GameOutcome::won);
-    length = program.last_game.keys.back().time;
-    auto film = headless::film_replay(replay_script(program.last_game), "quick", run_program);
+    Game& game = player.game();
+    game.settings = board;
+    update_board_layout(game.board, game.settings);
+    EXPECT_THROW(start_new_game(player, game), testing::OutOfKeys);
+    EXPECT_EQ(game.record.outcome, GameOutcome::won);
+    length = game.record.keys.back().time;
+    auto film = headless::film_replay(replay_script(game.record), "quick", run_program);
     EXPECT_TRUE(std::holds_alternative<Film>(film));
     if (!std::holds_alternative<Film>(film)) return 0;
     return encode_gif(std::get<Film>(film), 1).size();
