@@ -4,10 +4,12 @@
 #include "game/options_screen.hpp"
 #include "game/replay_script.hpp"
 #include "platform/failure.hpp"
+#include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
 #include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/program.hpp"
 #include "shell/start_up.hpp"
 
 namespace sapperon {
