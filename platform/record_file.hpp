@@ -41,11 +41,12 @@ public:
     // was removed), the hold follows the name: from here on this object reads
     // and writes the file the name leads to now, created empty when it is
     // missing.  Fails with disk_not_ready when the hold cannot be had within
-    // file_hold_wait_seconds.  Files that only this program can reach keep
-    // nothing and do nothing here.
-    virtual void hold(FileHold kind) = 0;
+    // file_hold_wait_seconds.  Files that only this program can reach (in memory)
+    // have no one to hold them against and keep these two as they are; a backend
+    // of files that other programs share must give both.
+    virtual void hold(FileHold kind) { (void)kind; }
     // Lets go of the hold; harmless without one.  Never fails.
-    virtual void release() noexcept = 0;
+    virtual void release() noexcept {}
 };
 
 class FileSystem {

@@ -29,9 +29,6 @@ public:
     bool read(int n, Record& record) override;
     void write(int first, std::span<const Record> records) override;
     void close() override;
-    // One program alone reaches these files: there is no one to hold them against.
-    void hold(FileHold) override {}
-    void release() noexcept override {}
 
 private:
     MemoryFileSystem& files_;
