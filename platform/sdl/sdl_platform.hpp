@@ -15,9 +15,10 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
 
+#include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/window.hpp"
@@ -30,7 +31,7 @@ struct WindowClosed {};
 
 class SdlPlatform : public Platform {
 public:
-    explicit SdlPlatform(FileSystem& files);  // throws WindowError
+    explicit SdlPlatform(FileSystem& files, ScaleMode scale_mode = ScaleMode::sharp);  // throws WindowError
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
@@ -38,10 +39,6 @@ public:
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
-
-    // The keys a PC's keyboard buffer holds; further keys are dropped until the
-    // program reads some.
-    static constexpr std::size_t key_buffer_size = 15;
 
 private:
     void present();
@@ -52,11 +49,15 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message);
+    void settle_title(std::uint64_t now);
 
     FileSystem& files_;
     Window window_;
     Bell bell_;
-    std::deque<std::string> keys_;
+    KeyBuffer keys_;
+    std::optional<std::uint64_t> title_until_;  // when the title's message goes
     bool closed_ = false;
     bool no_pause_ = false;
 };
