@@ -1,43 +1,44 @@
 // The desktop game: SAPPERON in a window.
-//
-//     sapperon [--scale=sharp|whole]
-//
-// --scale=whole shows the picture only at whole multiples of 640x480 (with black
-// around it); the default, sharp, fills the window or screen as far as 4:3 allows.
 #include <SDL.h>
 
 #include <cstdio>
-#include <string_view>
 
-#include "platform/posix_files.hpp"
-#include "platform/scaling.hpp"
+#include "platform/sdl/command_line.hpp"
+#include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "shell/run_program.hpp"
 
 int main(int argc, char** argv) {
-    sapperon::ScaleMode scale_mode = sapperon::ScaleMode::sharp;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        constexpr std::string_view scale_option = "--scale=";
-        if (argument.starts_with(scale_option) &&
-            sapperon::parse_scale_mode(argument.substr(scale_option.size()), scale_mode)) {
-            continue;
-        }
-        std::fprintf(stderr, "sapperon: unknown option %s (the one option is --scale=sharp or --scale=whole)\n",
-                     argv[i]);
-        return 2;
+    using namespace sapperon::sdl;
+    const ParsedCommandLine parsed =
+        parse_command_line({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sapperon: %s (sapperon --help lists the options)\n", parsed.error.c_str());
+        return bad_command_line_status;
     }
-    sapperon::PosixFileSystem files;
+    const CommandLine& options = parsed.options;
+    if (options.help || options.version) {
+        std::fputs(options.help ? help_text().c_str() : (version_text() + "\n").c_str(), stdout);
+        return 0;
+    }
+
+    const DataFolder folder = find_data_folder(options.directory);
+    if (folder.path.empty()) {
+        // The title screen reports it as the disk failure it is; the game goes on
+        // without highscores.
+        std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
+    }
+    const auto files = files_of(folder);
     int status = 0;
     try {
-        sapperon::sdl::SdlPlatform platform(files, scale_mode);
+        SdlPlatform platform(*files, options, folder.path);
         try {
             sapperon::run_program(platform);
-        } catch (const sapperon::sdl::WindowClosed&) {
+        } catch (const WindowClosed&) {
             // The window was closed.  The program has unwound as it does at END GAME:
             // the highscore file went with it, closed, and every write to it is whole.
         }
-    } catch (const sapperon::sdl::WindowError& error) {
+    } catch (const WindowError& error) {
         std::fprintf(stderr, "sapperon: cannot open a window: %s\n", error.what());
         status = 1;
     }

@@ -21,6 +21,7 @@
 #include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
+#include "platform/sdl/command_line.hpp"
 #include "platform/sdl/window.hpp"
 
 namespace sapperon::sdl {
@@ -31,7 +32,9 @@ struct WindowClosed {};
 
 class SdlPlatform : public Platform {
 public:
-    explicit SdlPlatform(FileSystem& files, ScaleMode scale_mode = ScaleMode::sharp);  // throws WindowError
+    // picture_folder: where Ctrl+F5 saves its screenshots; empty when there is no
+    // such folder (they then fail with a message).
+    SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder);  // throws WindowError
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
@@ -54,6 +57,7 @@ private:
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
+    std::string picture_folder_;
     Window window_;
     Bell bell_;
     KeyBuffer keys_;
