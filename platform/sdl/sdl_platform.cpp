@@ -91,9 +91,7 @@ void SdlPlatform::take_pending_events() {
     for (std::string& key : gamepads_.repeats(SDL_GetTicks64())) queue(std::move(key));
 }
 
-void SdlPlatform::queue(std::string key) {
-    (void)keys_.push(std::move(key));
-}
+void SdlPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 void SdlPlatform::check_closed() const {
     if (closed_) throw WindowClosed{};
