@@ -25,6 +25,7 @@
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/command_line.hpp"
 #include "platform/sdl/gamepads.hpp"
+#include "platform/sdl/speech.hpp"
 #include "platform/sdl/window.hpp"
 
 namespace sapperon::sdl {
@@ -45,6 +46,11 @@ public:
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    bool speaks() const override { return voice_ != nullptr; }
+    void say(const std::string& phrase, Urgency urgency) override;
+
+    // From now on the game's phrases are spoken there.
+    void speak_through(std::unique_ptr<SpeechOutput> output);
 
 private:
     void present();
@@ -67,6 +73,7 @@ private:
     Gamepads gamepads_;
     KeyBuffer keys_;
     std::optional<std::uint64_t> title_until_;  // when the title's message goes
+    std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;
 };

@@ -84,13 +84,24 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --help --scale --version")) << error;
+    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --help --scale --version"))
+        << error;
+}
+
+// Speech is on or off from the command line only when it says so; the last word counts.
+TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
+    EXPECT_EQ(parse({}).options.speak, std::nullopt);
+    EXPECT_EQ(parse({"--speak"}).options.speak, true);
+    EXPECT_EQ(parse({"--no-speak"}).options.speak, false);
+    EXPECT_EQ(parse({"--speak", "--no"}).options.speak, false);
+    EXPECT_EQ(parse({"--no-speak", "--sp"}).options.speak, true);
+    EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const std::string help = help_text();
-    for (const char* part :
-         {"--dir DIR", "--fullscreen", "--help", "--scale MODE", "--version", "SAPPERON.HIG", ".local/share/sapperon"})
+    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--scale MODE", "--version",
+                             "SAPPERON.HIG", ".local/share/sapperon"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }
