@@ -255,10 +255,12 @@ def check_menu(game, expected):
     # game pixel shown exactly at its centre.
     for width, height in ((800, 700), (1000, 500), (1366, 768), (1200, 900)):
         game.server.resize(game.window, width, height)
-        game.server.wait_for(game.window, lambda im, w=width, h=height: (im.width, im.height) == (w, h),
-                             what=f"the window at {width}x{height}")
-        time.sleep(0.2)
-        check(scaled_differences(game.shot(), picture) == 0, f"the menu is not shown right at {width}x{height}")
+        try:
+            # (A slow build may take a moment to draw the new size.)
+            game.server.wait_for(game.window, lambda im, w=width, h=height: (im.width, im.height) == (w, h)
+                                 and scaled_differences(im, picture) == 0, what=f"the window at {width}x{height}")
+        except AssertionError:
+            check(False, f"the menu is not shown right at {width}x{height}")
     game.server.resize(game.window, 1280, 960)
     game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1280, 960), what="the window back")
 
