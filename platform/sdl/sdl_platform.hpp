@@ -18,8 +18,12 @@
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "platform/film.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/command_line.hpp"
@@ -51,6 +55,13 @@ public:
     // From now on the game's phrases are spoken there.
     void speak_through(std::unique_ptr<SpeechOutput> output);
 
+    // The film of a replay's text, or what is wrong with it (a message a line).
+    // Set by main(), which knows how to play a replay; Ctrl+F6 needs it for the GIF.
+    std::function<std::variant<Film, std::vector<std::string>>(const std::string& replay)> film_of_replay;
+    // Plays a film in the window at its own pace, then shows its last picture
+    // until a key; any key stops it sooner.
+    void play_film(const Film& film);
+
     // The keys a PC's keyboard buffer holds; further keys are dropped until the
     // program reads some.
     static constexpr std::size_t key_buffer_size = 15;
@@ -65,6 +76,11 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
+    // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
+    // the screenshots, said in the window's title.
+    void save_last_game();
+    // A message in the window's title for three seconds.
+    void show_message(const std::string& message);
 
     FileSystem& files_;
     std::string picture_folder_;
@@ -73,6 +89,7 @@ private:
     Gamepads gamepads_;
     std::deque<std::string> keys_;
     std::unique_ptr<Voice> voice_;
+    std::uint64_t message_until_ = 0;  // when the title shows "SAPPERON" again; 0: it does
     bool closed_ = false;
     bool no_pause_ = false;
 };

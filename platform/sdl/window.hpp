@@ -48,6 +48,7 @@ public:
     // The window's contents were lost or its size changed: draw it all again.
     void invalidate() { full_redraw_ = true; }
     void toggle_full_screen();
+    void set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
     // The picture as it is shown, unscaled: 640x480, 640x350 or 720x400.
     [[nodiscard]] IndexedImage picture(VideoMode mode, const Framebuffer& graphics, const TextScreen& text,
                                        std::uint64_t now_ticks) const;
