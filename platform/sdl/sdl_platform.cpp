@@ -228,9 +228,9 @@ void SdlPlatform::play_film(const Film& film) {
     for (const FilmFrame& frame : film.frames) {
         wait_until(start + static_cast<std::uint64_t>(frame.time), true);
         if (!keys_.empty()) return;
+        const std::uint8_t* pixel = frame.pixels.data();
         for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                screen.plot(frame.x + x, frame.y + y, frame.pixels[static_cast<std::size_t>(y * frame.width + x)]);
+            for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
         present();
     }
     while (keys_.empty()) wait_until(SDL_GetTicks64() + 1000, true);
