@@ -14,8 +14,15 @@
 
 namespace sapperon::sdl {
 
+namespace {
+
+constexpr const char* window_title = "SAPPERON";
+constexpr std::uint64_t message_ms = 3000;
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : files_(files), picture_folder_(std::move(picture_folder)) {
+    : files_(files), picture_folder_(std::move(picture_folder)), window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
@@ -27,7 +34,11 @@ void SdlPlatform::set_mode(VideoMode mode) {
     present();
 }
 
-void SdlPlatform::present() { window_.present(mode(), graphics(), text(), SDL_GetTicks64()); }
+void SdlPlatform::present() {
+    const std::uint64_t now = SDL_GetTicks64();
+    settle_title(now);
+    window_.present(mode(), graphics(), text(), now);
+}
 
 std::string SdlPlatform::poll_key() {
     // The title screen is up by now: the pads' start-up no longer delays it.
@@ -42,10 +53,7 @@ std::string SdlPlatform::poll_key() {
         const std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
         wait_until(deadline, true);
     }
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlPlatform::say(const std::string& phrase, Urgency urgency) {
@@ -75,17 +83,14 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         if (stop_at_key && !keys_.empty()) return;
         const std::uint64_t now = SDL_GetTicks64();
         bell_.settle(now);
-        if (message_until_ != 0 && now >= message_until_) {
-            window_.set_title("SAPPERON");
-            message_until_ = 0;
-        }
+        settle_title(now);
         if (now >= deadline) return;
         present();
         std::uint64_t wake = deadline;
-        if (mode() == VideoMode::text) wake = std::min(wake, next_blink_toggle(now));
+        if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
+        if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
         if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
         if (const auto pads = gamepads_.next_wake(now)) wake = std::min(wake, std::max(*pads, now + 1));
-        if (message_until_ != 0) wake = std::min(wake, std::max(message_until_, now + 1));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::uint64_t>(wake - now, 1))) != 0) handle(event);
         take_pending_events();
@@ -99,9 +104,7 @@ void SdlPlatform::take_pending_events() {
     for (std::string& key : gamepads_.repeats(SDL_GetTicks64())) queue(std::move(key));
 }
 
-void SdlPlatform::queue(std::string key) {
-    if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
-}
+void SdlPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 void SdlPlatform::check_closed() const {
     if (closed_) throw WindowClosed{};
@@ -156,14 +159,28 @@ void SdlPlatform::save_screenshot() {
         if (stat(name.c_str(), &info) == 0) continue;
         // Written beside its name first, so that the picture never shows half written.
         const std::string part = name + ".part";
-        if (!write_png(part, window_.picture(mode(), graphics(), text(), SDL_GetTicks64())) ||
-            std::rename(part.c_str(), name.c_str()) != 0) {
+        if (!write_png(part, window_.picture()) || std::rename(part.c_str(), name.c_str()) != 0) {
             std::remove(part.c_str());
             std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
+            tell(std::string(file_name) + " could not be saved");
+            return;
         }
+        tell(std::string(file_name) + " saved");
         return;
     }
     std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
+    tell("no free name for a screenshot");
+}
+
+void SdlPlatform::tell(const std::string& message) {
+    window_.set_title(std::string(window_title) + " - " + message);
+    title_until_ = SDL_GetTicks64() + message_ms;
+}
+
+void SdlPlatform::settle_title(std::uint64_t now) {
+    if (!title_until_ || now < *title_until_) return;
+    title_until_.reset();
+    window_.set_title(window_title);
 }
 
 namespace {
@@ -188,15 +205,10 @@ bool write_whole_file(const std::string& path, const void* bytes, std::size_t si
 
 }  // namespace
 
-void SdlPlatform::show_message(const std::string& message) {
-    window_.set_title("SAPPERON - " + message);
-    message_until_ = SDL_GetTicks64() + 3000;
-}
-
 void SdlPlatform::save_last_game() {
     const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
-    if (!replay) return show_message("no game to save yet");
-    if (picture_folder_.empty()) return show_message("no folder to save the game in");
+    if (!replay) return tell("no game to save yet");
+    if (picture_folder_.empty()) return tell("no folder to save the game in");
     // Numbered as the screenshots are: the first number free for both files.
     for (int n = 1; n <= 999; ++n) {
         char stem[32];
@@ -205,7 +217,7 @@ void SdlPlatform::save_last_game() {
         if (exists(path + ".replay") || exists(path + ".gif")) continue;
         if (!write_whole_file(path + ".replay", replay->data(), replay->size())) {
             std::fprintf(stderr, "sapperon: cannot write %s.replay\n", path.c_str());
-            return show_message(std::string("cannot write ") + stem + ".replay");
+            return tell(std::string("cannot write ") + stem + ".replay");
         }
         std::vector<std::uint8_t> gif;
         if (film_of_replay) {
@@ -214,11 +226,11 @@ void SdlPlatform::save_last_game() {
         }
         if (gif.empty() || !write_whole_file(path + ".gif", gif.data(), gif.size())) {
             std::fprintf(stderr, "sapperon: cannot write %s.gif\n", path.c_str());
-            return show_message(std::string(stem) + ".replay saved, the GIF not");
+            return tell(std::string(stem) + ".replay saved, the GIF not");
         }
-        return show_message(std::string(stem) + ".replay and .gif saved");
+        return tell(std::string(stem) + ".replay and .gif saved");
     }
-    show_message("no free name for the game");
+    tell("no free name for the game");
 }
 
 void SdlPlatform::play_film(const Film& film) {

@@ -17,13 +17,14 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/film.hpp"
+#include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/command_line.hpp"
@@ -62,10 +63,6 @@ public:
     // until a key; any key stops it sooner.
     void play_film(const Film& film);
 
-    // The keys a PC's keyboard buffer holds; further keys are dropped until the
-    // program reads some.
-    static constexpr std::size_t key_buffer_size = 15;
-
 private:
     void present();
     void take_pending_events();
@@ -79,17 +76,18 @@ private:
     // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
     // the screenshots, said in the window's title.
     void save_last_game();
-    // A message in the window's title for three seconds.
-    void show_message(const std::string& message);
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message);
+    void settle_title(std::uint64_t now);
 
     FileSystem& files_;
     std::string picture_folder_;
     Window window_;
     Bell bell_;
     Gamepads gamepads_;
-    std::deque<std::string> keys_;
+    KeyBuffer keys_;
+    std::optional<std::uint64_t> title_until_;  // when the title's message goes
     std::unique_ptr<Voice> voice_;
-    std::uint64_t message_until_ = 0;  // when the title shows "SAPPERON" again; 0: it does
     bool closed_ = false;
     bool no_pause_ = false;
 };
