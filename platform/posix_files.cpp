@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/failure.hpp"
 
@@ -179,16 +180,25 @@ void PosixRecordFile::write_in_place(int first, std::span<const Record> records)
         const int error = ::posix_fallocate(fd_, offset_of(first), static_cast<off_t>(records.size() * record_size));
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS) fail(error);
     }
-    bool changed = false;
+    // Only the records that differ from what the file holds are written, and
+    // those in one write from the first to the last of them: every byte not
+    // written is one that a stop half way cannot spoil, and a write of a block
+    // within one page of the file is never cut off by a kill.
+    std::size_t from = records.size();
+    std::size_t to = 0;
     for (std::size_t r = 0; r < records.size(); ++r) {
-        const off_t offset = offset_of(first + static_cast<int>(r));
-        // A record that already holds these bytes is left alone: every byte not
-        // written is one that a stop half way cannot spoil.
         Record now{};
-        const ssize_t got = read_at(fd_, now.data(), now.size(), offset);
+        const ssize_t got = read_at(fd_, now.data(), now.size(), offset_of(first + static_cast<int>(r)));
         if (got == static_cast<ssize_t>(record_size) && now == records[r]) continue;
-        if (!write_at(fd_, records[r].data(), record_size, offset)) fail(errno);
-        changed = true;
+        from = std::min(from, r);
+        to = r + 1;
+    }
+    const bool changed = from < to;
+    if (changed) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve((to - from) * record_size);
+        for (std::size_t r = from; r < to; ++r) bytes.insert(bytes.end(), records[r].begin(), records[r].end());
+        if (!write_at(fd_, bytes.data(), bytes.size(), offset_of(first + static_cast<int>(from)))) fail(errno);
     }
     if (changed && ::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(errno);
 }
