@@ -3,22 +3,42 @@
 
 #include <cstdio>
 
-#include "platform/posix_files.hpp"
+#include "platform/sdl/command_line.hpp"
+#include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "shell/run_program.hpp"
 
-int main(int, char**) {
-    sapperon::PosixFileSystem files;
+int main(int argc, char** argv) {
+    using namespace sapperon::sdl;
+    const ParsedCommandLine parsed =
+        parse_command_line({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sapperon: %s (sapperon --help lists the options)\n", parsed.error.c_str());
+        return bad_command_line_status;
+    }
+    const CommandLine& options = parsed.options;
+    if (options.help || options.version) {
+        std::fputs(options.help ? help_text().c_str() : (version_text() + "\n").c_str(), stdout);
+        return 0;
+    }
+
+    const DataFolder folder = find_data_folder(options.directory);
+    if (folder.path.empty()) {
+        // The title screen reports it as the disk failure it is; the game goes on
+        // without highscores.
+        std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
+    }
+    const auto files = files_of(folder);
     int status = 0;
     try {
-        sapperon::sdl::SdlPlatform platform(files);
+        SdlPlatform platform(*files, options, folder.path);
         try {
             sapperon::run_program(platform);
-        } catch (const sapperon::sdl::WindowClosed&) {
+        } catch (const WindowClosed&) {
             // The window was closed.  The program has unwound as it does at END GAME:
             // the highscore file went with it, closed, and every write to it is whole.
         }
-    } catch (const sapperon::sdl::WindowError& error) {
+    } catch (const WindowError& error) {
         std::fprintf(stderr, "sapperon: cannot open a window: %s\n", error.what());
         status = 1;
     }

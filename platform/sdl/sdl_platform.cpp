@@ -12,7 +12,9 @@
 
 namespace sapperon::sdl {
 
-SdlPlatform::SdlPlatform(FileSystem& files) : files_(files) {
+SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
+    : files_(files), picture_folder_(std::move(picture_folder)) {
+    if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
 }
@@ -116,17 +118,22 @@ void SdlPlatform::handle(const SDL_Event& event) {
 
 void SdlPlatform::save_screenshot() {
     present();
+    if (picture_folder_.empty()) {
+        std::fprintf(stderr, "sapperon: no folder to save a screenshot in\n");
+        return;
+    }
     for (int n = 1; n <= 999; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "sapperon-%03d.png", n);
+        char file_name[32];
+        std::snprintf(file_name, sizeof file_name, "sapperon-%03d.png", n);
+        const std::string name = picture_folder_ + "/" + file_name;
         struct stat info {};
-        if (stat(name, &info) == 0) continue;
+        if (stat(name.c_str(), &info) == 0) continue;
         // Written beside its name first, so that the picture never shows half written.
-        const std::string part = std::string(name) + ".part";
+        const std::string part = name + ".part";
         if (!write_png(part, window_.picture(mode(), graphics(), text(), SDL_GetTicks64())) ||
-            std::rename(part.c_str(), name) != 0) {
+            std::rename(part.c_str(), name.c_str()) != 0) {
             std::remove(part.c_str());
-            std::fprintf(stderr, "sapperon: cannot write %s\n", name);
+            std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
         }
         return;
     }

@@ -20,6 +20,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
+#include "platform/sdl/command_line.hpp"
 #include "platform/sdl/window.hpp"
 
 namespace sapperon::sdl {
@@ -30,7 +31,9 @@ struct WindowClosed {};
 
 class SdlPlatform : public Platform {
 public:
-    explicit SdlPlatform(FileSystem& files);  // throws WindowError
+    // picture_folder: where Ctrl+F5 saves its screenshots; empty when there is no
+    // such folder (they then fail with a message).
+    SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder);  // throws WindowError
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
@@ -54,6 +57,7 @@ private:
     void save_screenshot();
 
     FileSystem& files_;
+    std::string picture_folder_;
     Window window_;
     Bell bell_;
     std::deque<std::string> keys_;

@@ -33,7 +33,7 @@ class Game:
     def __init__(self, server, program, directory):
         self.server, self.directory = server, directory
         self.screenshots = []  # the names of the pictures Ctrl+F5 wrote, in order
-        self.process = subprocess.Popen([program], cwd=directory, env=server.env, stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([program, "--dir", directory], cwd=directory, env=server.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.window = server.find_window()
 
@@ -179,7 +179,8 @@ def in_clock(x, y):
 def check_no_display(program):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     with tempfile.TemporaryDirectory() as directory:
-        result = subprocess.run([program], cwd=directory, env=env, capture_output=True, text=True, timeout=30)
+        result = subprocess.run([program, "--dir", directory], cwd=directory, env=env, capture_output=True,
+                                text=True, timeout=30)
         left = os.listdir(directory)
     lines = result.stderr.splitlines()
     check(result.returncode == 1, f"without a display the exit status is {result.returncode}, not 1")

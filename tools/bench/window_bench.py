@@ -65,7 +65,7 @@ BOARD_POINT = screen_point(640, 480, 215, 125)  # the frame of the EASY board
 
 def start(server, program, directory, **extra):
     env = dict(server.env, **extra)
-    return subprocess.Popen([program], cwd=directory, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen([program, "--dir", directory], cwd=directory, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def stop(process):

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop game's command line, in the usual GNU form: long options only, a
+// value either after "=" (--dir=DIR) or as the next argument (--dir DIR), any
+// unambiguous abbreviation of a name (--full), "--" ends the options.  The game
+// takes no other arguments.
+//
+// Adding an option takes two lines: a field in CommandLine, and a row in the table
+// of options in command_line.cpp (its name, the name of its value, one line of
+// help, and what it sets); --help is made from that table.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sapperon::sdl {
+
+struct CommandLine {
+    bool help = false;     // --help
+    bool version = false;  // --version
+    // --dir DIR: the folder of the highscore file and the screenshots, used as the
+    // game would use the folder it was started from.  Empty: the user's data folder.
+    std::string directory;
+    bool full_screen = false;  // --fullscreen: start in full screen
+};
+
+struct ParsedCommandLine {
+    CommandLine options;
+    // Empty when the command line was good; otherwise one line saying what is wrong
+    // with it (the game then exits with status 2).
+    std::string error;
+};
+
+// The arguments after the program's name.
+ParsedCommandLine parse_command_line(std::span<const char* const> arguments);
+
+// What --help prints, and --version ("sapperon 1.00").
+std::string help_text();
+std::string version_text();
+
+// The exit status of a command line the game cannot take.
+inline constexpr int bad_command_line_status = 2;
+
+}  // namespace sapperon::sdl

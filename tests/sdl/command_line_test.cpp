@@ -1,0 +1,92 @@
+#include "platform/sdl/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace sapperon::sdl {
+namespace {
+
+ParsedCommandLine parse(std::vector<const char*> arguments) { return parse_command_line(arguments); }
+
+TEST(CommandLine, NoArgumentsMeanTheDataFolderInAWindow) {
+    const ParsedCommandLine parsed = parse({});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.options.help);
+    EXPECT_FALSE(parsed.options.version);
+    EXPECT_FALSE(parsed.options.full_screen);
+    EXPECT_EQ(parsed.options.directory, "");
+}
+
+TEST(CommandLine, TakesTheOptionsInEveryGnuForm) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string directory;
+        bool full_screen, help, version;
+    };
+    const Case cases[] = {
+        {{"--dir", "/tmp/x"}, "/tmp/x", false, false, false},
+        {{"--dir=/tmp/x"}, "/tmp/x", false, false, false},
+        {{"--dir=a=b"}, "a=b", false, false, false},
+        {{"--di", "here"}, "here", false, false, false},
+        {{"--dir", "--fullscreen"}, "--fullscreen", false, false, false},  // a value may look like an option
+        {{"--dir", "a", "--dir", "b"}, "b", false, false, false},          // the last one counts
+        {{"--fullscreen"}, "", true, false, false},
+        {{"--full"}, "", true, false, false},
+        {{"--help"}, "", false, true, false},
+        {{"--h"}, "", false, true, false},
+        {{"--version", "--fullscreen", "--"}, "", true, false, true},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = parse(c.arguments);
+        SCOPED_TRACE(c.arguments.front());
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.directory, c.directory);
+        EXPECT_EQ(parsed.options.full_screen, c.full_screen);
+        EXPECT_EQ(parsed.options.help, c.help);
+        EXPECT_EQ(parsed.options.version, c.version);
+    }
+}
+
+TEST(CommandLine, SaysInOneLineWhatIsWrong) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--help", "--x=1"}, "unknown option '--x'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"SAPPERON.HIG"}, "unexpected argument 'SAPPERON.HIG'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
+        {{"--dir"}, "option '--dir' needs a value: --dir DIR"},
+        {{"--dir="}, "option '--dir' needs the name of a folder"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const std::string error = parse(c.arguments).error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
+    // No two options share a first letter yet; "--" followed by nothing at all
+    // abbreviates every one of them.
+    const std::string error = parse({"--=x"}).error;
+    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --help --version")) << error;
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
+    const std::string help = help_text();
+    for (const char* part :
+         {"--dir DIR", "--fullscreen", "--help", "--version", "SAPPERON.HIG", ".local/share/sapperon"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
+}
+
+}  // namespace
+}  // namespace sapperon::sdl
