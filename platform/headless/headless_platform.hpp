@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/headless/faulty_files.hpp"
-#include "platform/platform.hpp"
 #include "platform/native_files.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon::headless {
 
@@ -54,7 +54,8 @@ public:
     static constexpr std::int64_t wait_step = 10'000;
 
     // Files are reached in `directory`; empty means the current directory.
-    explicit HeadlessPlatform(std::string directory = {}) : native_files_(std::move(directory)), files_(native_files_) {}
+    explicit HeadlessPlatform(std::string directory = {})
+        : native_files_(std::move(directory)), files_(native_files_) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
 

@@ -129,8 +129,13 @@ std::string help_text() {
         "Ctrl+F5 saves a screenshot (sapperon-NNN.png).\n"
         "\n"
         "Files: the highscore file SAPPERON.HIG and the screenshots are kept in the folder\n"
+#ifdef _WIN32
+        "given with --dir, or else in the user's data folder, %APPDATA%\\sapperon, which\n"
+        "is created when it is missing.\n";
+#else
         "given with --dir, or else in the user's data folder, $XDG_DATA_HOME/sapperon\n"
         "(normally ~/.local/share/sapperon), which is created when it is missing.\n";
+#endif
     return text;
 }
 
