@@ -1,6 +1,7 @@
 #include "game/end_of_game.hpp"
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 
 namespace sapperon {
 
@@ -32,6 +33,7 @@ Screen win_game(Program& program) {
         }
     }
     draw_status_value(program, mines_left_column, 0);
+    say_won(program);
     wait_for_key(program);
     return Screen::new_highscore;
 }
@@ -47,6 +49,7 @@ Screen lose_game(Program& program) {
                            program.column_offset + static_cast<float>(c), "W");
         }
     }
+    say_lost(program);
     wait_for_key(program);
     return Screen::main_menu_full;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/minefield.hpp"
 #include "game/play_loop.hpp"
 #include "gfx/drawing.hpp"
@@ -91,6 +92,7 @@ Screen start_new_game(Program& program) {
     program.cursor_cell = 1;
     draw_cursor(program);
     draw_status_line(program);
+    say_new_game(program);
     return play_loop(program);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/options_phrases.hpp"
 #include "game/settings.hpp"
 #include "gfx/drawing.hpp"
 #include "gfx/number_text.hpp"
@@ -116,6 +117,7 @@ Screen run_options_screen(Program& program) {
     draw_height(program);
     draw_mines(program);
     program.menu_selection = level_row;
+    say_options(program);
 
     for (;;) {
         const int selected = static_cast<int>(program.menu_selection);
@@ -128,14 +130,21 @@ Screen run_options_screen(Program& program) {
             key = program.platform.poll_key();
         } while (key.empty());
 
+        const GameSettings before = program.settings;
         if (key == keys::up) {
             program.menu_selection = selected > 0 ? static_cast<float>(selected - 1) : 4.0f;
+            say_options_row(program);
         } else if (key == keys::down) {
             program.menu_selection = selected < 4 ? static_cast<float>(selected + 1) : 0.0f;
+            say_options_row(program);
         } else if (key == keys::right) {
             change_value(program, selected, true);
+            say_options_change(program, selected, before);
         } else if (key == keys::left) {
             change_value(program, selected, false);
+            say_options_change(program, selected, before);
+        } else if (keys::is_status_key(key)) {
+            say_options(program);
         } else if ((key == keys::enter && selected == main_menu_row) || key == keys::esc) {
             break;
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board_drawing.hpp"
+#include "game/board_phrases.hpp"
 #include "game/end_of_game.hpp"
 #include "game/uncover.hpp"
 #include "gfx/drawing.hpp"
@@ -77,6 +78,9 @@ Screen play_loop(Program& program) {
                 program.cursor_column += 1;
                 program.cursor_cell += 1;
                 draw_cursor(program);
+                say_square(program);
+            } else {
+                say_edge(program);
             }
         } else if (key == keys::left) {
             if (program.cursor_column > program.column_offset + 1) {
@@ -84,6 +88,9 @@ Screen play_loop(Program& program) {
                 program.cursor_column -= 1;
                 program.cursor_cell -= 1;
                 draw_cursor(program);
+                say_square(program);
+            } else {
+                say_edge(program);
             }
         } else if (key == keys::down) {
             if (program.cursor_row < program.row_offset + height) {
@@ -91,6 +98,9 @@ Screen play_loop(Program& program) {
                 program.cursor_row += 1;
                 program.cursor_cell += width;
                 draw_cursor(program);
+                say_square(program);
+            } else {
+                say_edge(program);
             }
         } else if (key == keys::up) {
             if (program.cursor_row > program.row_offset + 1) {
@@ -98,15 +108,26 @@ Screen play_loop(Program& program) {
                 program.cursor_row -= 1;
                 program.cursor_cell -= width;
                 draw_cursor(program);
+                say_square(program);
+            } else {
+                say_edge(program);
             }
         } else if (key == keys::enter) {
+            const float covered_before = program.areas_left;
             const Uncovering uncovering = uncover_cell(program);
-            if (uncovering.outcome == Uncovering::refused) continue;
+            if (uncovering.outcome == Uncovering::refused) {
+                say_refused(program);
+                continue;
+            }
             if (uncovering.outcome == Uncovering::lost) return uncovering.next;
+            say_opened(program, covered_before - program.areas_left);
         } else if (key == keys::space) {
             cycle_mark(program);
+            say_mark(program);
         } else if (key == keys::esc) {
             return Screen::main_menu_full;
+        } else if (keys::is_status_key(key)) {
+            say_status(program);
         }
 
         if (const auto next = check_for_win(program)) return *next;

@@ -18,6 +18,14 @@ void show(Platform& platform, float row, float column, const std::string& text, 
     draw_shaded_text(platform.graphics(), shown, row, column, 15, 7, 8);
 }
 
+// What the field says for each key it takes, for players who cannot see it.
+void say_key(Platform& platform, const std::string& phrase) {
+    if (platform.speaks()) platform.say(phrase, Urgency::polite);
+}
+
+// A character as it is spoken: itself, or the word for the blank.
+std::string character_name(char c) { return c == ' ' ? std::string("space") : std::string(1, c); }
+
 }  // namespace
 
 void read_name_field(Platform& platform, float max_length, float row, float column, std::string& text) {
@@ -42,8 +50,10 @@ void read_name_field(Platform& platform, float max_length, float row, float colu
             count -= 1;
             if (count < 0) {
                 count = 0;
+                say_key(platform, "empty");
                 continue;
             }
+            say_key(platform, "deleted " + character_name(text.back()));
             text.resize(static_cast<std::size_t>(count));
             show(platform, row, column, text, "_ ");  // the old cursor cell is blanked
             continue;
@@ -51,8 +61,10 @@ void read_name_field(Platform& platform, float max_length, float row, float colu
         count += 1;
         if (count > max_length) {  // the field is full: the character is dropped
             count -= 1;
+            say_key(platform, "full");
             continue;
         }
+        say_key(platform, character_name(first));
         text += first;
         show(platform, row, column, text, "_");
     }

@@ -30,6 +30,10 @@ inline const std::string del = "\0S"s;
 // F1 to F10 have the scan codes 59 to 68 (";" to "D").
 inline std::string function_key(int n) { return extended(static_cast<char>(58 + n)); }
 
+// The key that has a screen say again where things stand (the selected entry, the
+// status line of a game); no screen uses it otherwise, and it changes nothing.
+inline bool is_status_key(const std::string& key) { return key == "S" || key == "s"; }
+
 inline bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 
 }  // namespace sapperon::keys

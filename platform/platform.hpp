@@ -1,7 +1,8 @@
 #pragma once
 // The one interface through which the game reaches the machine: the text and
-// graphics screens, the keyboard, the clock, random numbers, the bell, the pause
-// and the record file.  Backends (a window, a browser tab, a script) implement it.
+// graphics screens, the keyboard, the clock, random numbers, the bell, the pause,
+// the record file and the voice.  Backends (a window, a browser tab, a script)
+// implement it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ enum class VideoMode {
     graphics,      // 640x480, 16 colours
     graphics_350,  // 640x350, 16 colours: passed through on the way out of the program
 };
+
+// How a spoken phrase takes its turn: a polite one waits until the phrases before
+// it are said; an urgent one (a lost game, a failure) cuts in.
+enum class Urgency { polite, urgent };
 
 struct LocalTime {
     int year = 2000, month = 1, day = 1;
@@ -57,6 +62,16 @@ public:
     virtual void beep() = 0;
     // A silent wait; the screen stays as it is.
     virtual void pause(double seconds) = 0;
+
+    // --- speech ----------------------------------------------------------------------
+    // What the game says for players who cannot see the screen: short phrases in
+    // UTF-8, beside the picture, never on it.  The game makes its phrases only
+    // while someone listens, so a backend without a voice costs nothing.
+    [[nodiscard]] virtual bool speaks() const { return false; }
+    virtual void say(const std::string& phrase, Urgency urgency) {
+        (void)phrase;
+        (void)urgency;
+    }
 
     // --- files -------------------------------------------------------------------
     virtual FileSystem& files() = 0;

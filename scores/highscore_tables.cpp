@@ -8,6 +8,7 @@
 #include "gfx/drawing.hpp"
 #include "gfx/number_text.hpp"
 #include "scores/highscore_file.hpp"
+#include "scores/score_phrases.hpp"
 
 namespace sapperon {
 
@@ -94,6 +95,7 @@ Screen show_highscore_tables(Program& program) {
     draw_text(screen, "TIME", 4, 65, head_colours);
 
     open_highscore_file(program);
+    TablesReading reading(platform);
     for (const TableLayout& table : tables) {
         for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {
             const HighscoreRecord record = read_highscore_record(program, r).record;
@@ -106,9 +108,11 @@ Screen show_highscore_tables(Program& program) {
             draw_text(screen, record.name.text(), row, 21.5F, colours);
             draw_text(screen, record.date.text(), row, 49.5F, colours);
             draw_text(screen, record.clock.text(), row, 63, colours);
+            reading.add(static_cast<int>(&table - tables.data()), r - table.first_record + 1, record);
         }
     }
     close_highscore_file(program);
+    reading.say({tables[0].title, tables[1].title, tables[2].title});
 
     while (platform.poll_key().empty()) {
     }

@@ -7,6 +7,7 @@
 
 #include "gfx/drawing.hpp"
 #include "scores/highscore_file.hpp"
+#include "scores/score_phrases.hpp"
 
 namespace sapperon {
 
@@ -45,6 +46,7 @@ Screen enter_new_highscore(Program& program) {
 
     draw_shaded_text(platform.graphics(), "YOU HAVE REACHED A NEW HIGHSCORE!!!", 28, 23, 14, 12, 4);
     draw_shaded_text(platform.graphics(), "PLEASE ENTER YOUR NAME:", 30, 13, 14, 10, 2);
+    say_name_prompt(program);
     read_name_field(platform, 30, 30, 37, program.player_name);
     if (without_trailing_spaces(program.player_name).empty()) program.player_name = "Noname";
 
@@ -52,6 +54,7 @@ Screen enter_new_highscore(Program& program) {
     // A whole number of seconds, 0 to 9999, as bare digits.
     entry.time.set(std::to_string(static_cast<long>(std::nearbyint(program.elapsed_time))));
     entry.name.set(program.player_name);
+    say_name(program, entry.name.text());
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
 

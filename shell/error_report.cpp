@@ -4,6 +4,7 @@
 
 #include "platform/failure.hpp"
 #include "scores/highscore_file.hpp"
+#include "shell/shell_phrases.hpp"
 #include "shell/start_up.hpp"
 #include "shell/text_print.hpp"
 #include "shell/title_screen.hpp"
@@ -66,14 +67,18 @@ Screen error_report(Program& program) {
 
     const int number = program.recorded_failure.value_or(0);
     if (is_disk_failure(number)) {
-        print_line(screen, 6, 2, "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!",
-                   15, 0);
+        const std::string report =
+            "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!";
+        print_line(screen, 6, 2, report, 15, 0);
+        say_line(platform, report, Urgency::urgent);
         program.highscores_disabled = 1;
         if (number == failure_number::disk_full) remove_unfinished_highscore_file(program);
         return finish_start_up(program);
     }
 
-    print_text(screen, 6, 2, "UNKNOWN ERROR ....: NUMBER" + failure_number_text(number), 15, 0);
+    const std::string report = "UNKNOWN ERROR ....: NUMBER" + failure_number_text(number);
+    print_text(screen, 6, 2, report, 15, 0);
+    say_line(platform, report, Urgency::urgent);
     platform.beep();
     while (platform.poll_key().empty()) {
     }
@@ -91,6 +96,7 @@ void end_after_second_failure(Program& program, int number) {
     TextScreen& screen = platform.text();
     const int row = screen.cursor_column() == 1 ? screen.cursor_row() : screen.cursor_row() + 1;
     print_line(screen, row < TextScreen::rows ? row : TextScreen::rows, 1, message, 7, 0);
+    say_line(platform, message, Urgency::urgent);
     std::fprintf(stderr, "%s\n", message.c_str());
     close_highscore_file_quietly(program);
 }

@@ -6,6 +6,7 @@
 #include "game/minefield.hpp"
 #include "gfx/drawing.hpp"
 #include "platform/keys.hpp"
+#include "shell/shell_phrases.hpp"
 
 namespace sapperon {
 
@@ -67,6 +68,7 @@ Screen main_menu_list_entry(Program& program) {
     for (const MenuEntry& entry : menu_entries)
         draw_shaded_text(screen, entry.text, entry.row, menu_text_column, 15, 11, 3);
     program.menu_selection = 0;
+    say_menu(program);
 
     for (;;) {
         for (int i = 0; i < 4; ++i)
@@ -80,22 +82,27 @@ Screen main_menu_list_entry(Program& program) {
             } else {
                 program.menu_selection = 3;
             }
+            say_menu_entry(program);
         } else if (key == keys::down) {
             if (program.menu_selection < 3) {
                 program.menu_selection += 1;
             } else {
                 program.menu_selection = 0;
             }
+            say_menu_entry(program);
         } else if (key == keys::enter) {
             switch (static_cast<int>(program.menu_selection)) {
                 case 0: return Screen::new_game;
                 case 1: return Screen::options;
                 case 2:
                     if (program.highscores_disabled == 0) return Screen::highscore_tables;
+                    say_no_highscores(program);
                     break;
                 case 3: return end_game(program);
                 default: break;
             }
+        } else if (keys::is_status_key(key)) {
+            say_menu(program);
         }
     }
 }

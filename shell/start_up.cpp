@@ -1,6 +1,7 @@
 #include "shell/start_up.hpp"
 
 #include "scores/highscore_file.hpp"
+#include "shell/shell_phrases.hpp"
 #include "shell/text_print.hpp"
 #include "shell/title_screen.hpp"
 
@@ -24,10 +25,13 @@ Screen start_up(Program& program) {
     platform.set_mode(VideoMode::text);
     TextScreen& screen = platform.text();
     draw_title_screen(screen);
+    say_title_lines(platform);
 
     // The disk check, on the first pass only: a failure in it reaches the failure
     // handler, which draws the title screen again and reports on it.
-    print_line(screen, 6, 2, "TESTING DISC ...", 31, 0);
+    constexpr std::string_view testing = "TESTING DISC ...";
+    print_line(screen, 6, 2, testing, 31, 0);
+    say_line(platform, testing);
     prepare_highscore_file(program);
 
     return finish_start_up(program);
@@ -37,8 +41,14 @@ Screen finish_start_up(Program& program) {
     Platform& platform = program.platform;
     TextScreen& screen = platform.text();
 
-    if (program.highscores_disabled == 0) print_line(screen, 6, 2, "TESTING DISC .....: OK", 15, 0);
-    print_line(screen, screen.cursor_row(), 2, "NOW LOADING ......: OK", 15, 0);
+    constexpr std::string_view tested = "TESTING DISC .....: OK";
+    constexpr std::string_view loaded = "NOW LOADING ......: OK";
+    if (program.highscores_disabled == 0) {
+        print_line(screen, 6, 2, tested, 15, 0);
+        say_line(platform, tested);
+    }
+    print_line(screen, screen.cursor_row(), 2, loaded, 15, 0);
+    say_line(platform, loaded);
 
     // Three silent half notes at the default tempo: a second each.
     platform.pause(3.0);

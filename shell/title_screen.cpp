@@ -25,7 +25,7 @@ void draw_title_screen(TextScreen& screen) {
 
     // In this order: later pieces cover earlier ones where they meet.
     const TitlePiece pieces[] = {
-        {14, 4, 1, 29, " SAPPERON Version 1.00 "},         // the version box, columns 29-51
+        {14, 4, 1, 29, version_text},                      // the version box, columns 29-51
         {8, 0, 1, 52, std::string(1, lower_half_block)},   // its shadow: right of it
         {8, 0, 2, 30, std::string(23, upper_half_block)},  // and below it, columns 30-52
         {8, 0, 3, 80, std::string(1, lower_half_block)},   // the credit bar's shadow: right

@@ -3,6 +3,8 @@
 
 namespace sapperon {
 
+// The text of the red version box.
+inline constexpr const char* version_text = " SAPPERON Version 1.00 ";
 // The first credit line (at most 27 characters) and the second (at most 25).
 inline constexpr const char* credit_line_1 = "A MINE-SWEEPING PUZZLE";
 inline constexpr const char* credit_line_2 = "FOR THE KEYBOARD";

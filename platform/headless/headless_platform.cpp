@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sapperon::headless {
 
@@ -105,6 +106,14 @@ void HeadlessPlatform::end_pause() {
     clock_.advance(*pause_left_);
     pause_left_.reset();
 }
+
+void HeadlessPlatform::say(const std::string& phrase, Urgency urgency) {
+    (void)urgency;
+    if (!said_.empty()) said_ += " / ";
+    said_ += phrase;
+}
+
+std::string HeadlessPlatform::take_said() { return std::exchange(said_, {}); }
 
 void HeadlessPlatform::fix_mines(std::vector<int> cells, std::string origin) {
     fixed_mines_.push_back(FixedMines{std::move(cells), std::move(origin)});

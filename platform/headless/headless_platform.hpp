@@ -1,7 +1,8 @@
 #pragma once
 // The platform without a machine: a virtual clock, a keyboard fed by the caller,
 // the screens in memory, a bell that only counts, pauses that take no real time,
-// and real files (by default in the current directory) that can be told to fail.
+// real files (by default in the current directory) that can be told to fail, and
+// a voice that writes down what the game says.
 //
 // The program reaches a waiting point when a poll finds no key queued (and no
 // wait is running) or when a pause starts.  There the platform calls
@@ -64,6 +65,8 @@ public:
     void beep() override { ++beeps_; }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    bool speaks() const override { return true; }
+    void say(const std::string& phrase, Urgency urgency) override;
     // Mines fixed with a count other than the game's stop the run with exit status 2.
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
@@ -82,6 +85,10 @@ public:
 
     // The next game's mines; `origin` names where they came from, for messages.
     void fix_mines(std::vector<int> cells, std::string origin);
+
+    // What the game has said since the last call, the phrases in order joined by
+    // " / "; empty when it said nothing.
+    std::string take_said();
 
     VirtualClock& clock() { return clock_; }
     FaultyFileSystem& faulty_files() { return files_; }
@@ -104,6 +111,7 @@ private:
     std::deque<FixedMines> fixed_mines_;
     int beeps_ = 0;
     long polls_ = 0;
+    std::string said_;
     NativeFileSystem native_files_;
     FaultyFileSystem files_;
 };

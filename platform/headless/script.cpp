@@ -221,6 +221,10 @@ Command command_of(std::string_view line) {
         expect_words(words, 1, "beeps");
         return BeepsLine{};
     }
+    if (word == "said") {
+        expect_words(words, 1, "said");
+        return SaidLine{};
+    }
     if (word == "expect-end") {
         expect_words(words, 1, "expect-end");
         return ExpectEndLine{};

@@ -49,10 +49,11 @@ struct CellLine {
 };
 struct ModeLine {};
 struct BeepsLine {};
+struct SaidLine {};
 struct ExpectEndLine {};
 
 using Command = std::variant<ClockLine, MinesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine, PixelLine,
-                             CellLine, ModeLine, BeepsLine, ExpectEndLine>;
+                             CellLine, ModeLine, BeepsLine, SaidLine, ExpectEndLine>;
 
 struct ScriptLine {
     int number;        // in the script, from 1

@@ -141,6 +141,7 @@ void ScriptDriver::run_at_once(const ScriptLine& line) {
             },
             [&](const ModeLine&) { print(in_graphics(platform_.mode()) ? "graphics" : "text"); },
             [&](const BeepsLine&) { print(std::to_string(platform_.beeps())); },
+            [&](const SaidLine&) { print(platform_.take_said()); },
             [&](const ExpectEndLine&) {
                 if (!ended_) stop(1, line, "the program has not ended");
             },

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/window_icon.hpp"
+
 namespace sapperon::sdl {
 
 namespace {
@@ -38,6 +40,21 @@ void start_video() {
         if (first_error.empty()) first_error = SDL_GetError();
     }
     throw WindowError(first_error.empty() ? std::string("no display") : first_error);
+}
+
+// The game's icon on the window (the desktop shows it in its task list).
+void set_icon(SDL_Window* window) {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, window_icon_size, window_icon_size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;  // the window does without
+    for (int y = 0; y < window_icon_size; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * icon->pitch);
+        const std::uint8_t* indices = window_icon_pixels + static_cast<std::ptrdiff_t>(y) * window_icon_size;
+        for (int x = 0; x < window_icon_size; ++x) row[x] = 0xFF000000U | vga_palette[indices[x]];
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -73,6 +90,7 @@ Window::Window() {
         throw WindowError(error);
     }
     SDL_SetWindowMinimumSize(window_, Framebuffer::width / 4, Framebuffer::height / 4);
+    set_icon(window_);
     SDL_StartTextInput();
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/cp437.hpp"
 #include "shell/program.hpp"
 #include "tests/fuzz/invariants.hpp"
 #include "tests/support/fake_platform.hpp"
@@ -30,6 +31,13 @@ public:
     std::deque<Event> events;
     const Program* program = nullptr;  // checked before every poll when set
     double seconds_per_event = 0.01;
+
+    // The game speaks to it, so that its phrases are made for every key too; each
+    // must say something, in valid UTF-8.
+    bool speaks() const override { return true; }
+    void say(const std::string& phrase, Urgency) override {
+        if (phrase.empty() || !decode_utf8(phrase)) invariant_broken("a phrase that says nothing or is not UTF-8");
+    }
 
     std::string poll_key() override {
         ++polls;

@@ -212,6 +212,8 @@ TEST_F(ScreenTest, KeysThatChangeNothingDrawNothing) {
         {"right at the right edge", std::vector<std::string>(8, keys::right), keys::right},
         {"down at the bottom edge", std::vector<std::string>(8, keys::down), keys::down},
         {"a key without a meaning", {}, "a"},
+        {"the status key", {}, "S"},
+        {"the status key in lower case", {keys::right}, "s"},
         {"the first look at the clock, in the start second", {}, ""},
     };
     for (const Case& c : cases) {
@@ -220,6 +222,7 @@ TEST_F(ScreenTest, KeysThatChangeNothingDrawNothing) {
         platform.set_clock(12, 0, 0, 0.25);
         program.last_clock_second = -1;  // a second the clock has not shown
         board(9, 9, scattered_mines);
+        platform.voice = true;  // what the game says stays beside the picture
         for (const std::string& key : c.before) press(key);
         EXPECT_FALSE(play());
         platform.graphics().take_dirty();

@@ -263,6 +263,21 @@ TEST(ScriptDriver, CountsBeeps) {
     EXPECT_EQ(outcome.output, "0\n3\n");
 }
 
+// Each said prints the phrases since the previous one, in order: an empty line
+// when there were none; what was said before a pause is printed at the pause.
+TEST(ScriptDriver, SaidPrintsThePhrasesSinceTheLastOne) {
+    const Outcome outcome = run("said\nkey a\nsaid\nsaid\nkey b\nsaid\n", [](Platform& platform) {
+        platform.say("ready", Urgency::polite);
+        platform.pause(1);
+        for (;;) {
+            const std::string key = platform.poll_key();
+            if (key == "a") platform.say("first, a", Urgency::polite);
+            if (key == "a") platform.say("mine! game lost", Urgency::urgent);
+        }
+    });
+    EXPECT_EQ(outcome.output, "ready\nfirst, a / mine! game lost\n\n\n");
+}
+
 TEST(ScriptDriver, MinesThatDoNotFitTheGameStopTheRunWithStatusTwo) {
     const auto program = [](Platform& platform) {
         while (platform.poll_key().empty()) {

@@ -164,6 +164,7 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirNumbers) {
         "cell 0 1",
         "cell 1 81",
         "beeps 2",
+        "said it",
         "expect-end now",
         "type \xFF",
     };

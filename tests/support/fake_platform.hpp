@@ -101,6 +101,9 @@ public:
     int polls = 0;
     MemoryFileSystem file_system;
     std::optional<std::vector<int>> fixed_mines;
+    // With a voice the game makes its phrases, which land here.
+    bool voice = false;
+    std::vector<std::string> said;
 
     void press(const std::string& key, int count = 1) {
         for (int i = 0; i < count; ++i) keys.push_back(key);
@@ -143,6 +146,8 @@ public:
         advance(seconds);
     }
     FileSystem& files() override { return file_system; }
+    bool speaks() const override { return voice; }
+    void say(const std::string& phrase, Urgency) override { said.push_back(phrase); }
     std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();

@@ -1,0 +1,39 @@
+#pragma once
+// What the game screen says: the square under the cursor after every move, what a
+// mark or an Enter did, the status line on request, and how the game ended.
+// Squares are named by their row and column on the board, from 1 at the top left.
+#include <string>
+
+#include "shell/program.hpp"
+
+namespace sapperon {
+
+// Cell n as the player knows it: "covered", "flag", "question mark", "empty",
+// "1" to "8", or "mine" for the one that went off.
+std::string square_state(const Program& program, int n);
+// The cursor's square: "row 3, column 5, covered".
+std::string square_phrase(const Program& program);
+// The status line: "AREAS LEFT 71, MINES LEFT 10, TIME 0, LEVEL EASY".
+std::string status_phrase(const Program& program);
+
+// The board that has just been laid out, and the cursor on it.
+void say_new_game(Program& program);
+// After a move of the cursor.
+void say_square(Program& program);
+// An arrow that points off the board.
+void say_edge(Program& program);
+// After Space: the new mark and MINES LEFT; on an uncovered square, that it is.
+void say_mark(Program& program);
+// After Enter opened `opened` squares: what the cursor's square holds, and how
+// many opened with it.
+void say_opened(Program& program, float opened);
+// After an Enter that opened nothing (a flag, or a square already open).
+void say_refused(Program& program);
+// The status key.
+void say_status(Program& program);
+// The mine went off: the game is lost (and how many flags were wrong).
+void say_lost(Program& program);
+// The last safe square is open.
+void say_won(Program& program);
+
+}  // namespace sapperon

@@ -1,0 +1,51 @@
+#include "game/options_phrases.hpp"
+
+#include "game/phrase_text.hpp"
+
+namespace sapperon {
+
+namespace {
+
+constexpr int level_row = 0, width_row = 1, height_row = 2, mines_row = 3, row_count = 5;
+
+std::string row_with_place(const Program& program) {
+    const int row = static_cast<int>(program.menu_selection);
+    return options_row_phrase(program.settings, row) + ", " + std::to_string(row + 1) + " of " +
+           std::to_string(row_count);
+}
+
+}  // namespace
+
+std::string options_row_phrase(const GameSettings& settings, int row) {
+    switch (row) {
+        case level_row: return "LEVEL " + spoken_text(level_name(settings.level));
+        case width_row: return "WIDTH " + std::to_string(settings.width);
+        case height_row: return "HEIGHT " + std::to_string(settings.height);
+        case mines_row: return "MINES " + spoken_number(settings.mines);
+        default: return "MAIN MENU";
+    }
+}
+
+void say_options(Program& program) {
+    if (program.platform.speaks()) program.platform.say("GAME OPTIONS, " + row_with_place(program), Urgency::polite);
+}
+
+void say_options_row(Program& program) {
+    if (program.platform.speaks()) program.platform.say(row_with_place(program), Urgency::polite);
+}
+
+void say_options_change(Program& program, int row, const GameSettings& before) {
+    if (!program.platform.speaks() || row > mines_row) return;
+    const GameSettings& now = program.settings;
+    std::string phrase = options_row_phrase(now, row);
+    if (row == level_row) {
+        // A level brings its whole board with it.
+        for (int other = width_row; other <= mines_row; ++other) phrase += ", " + options_row_phrase(now, other);
+    } else {
+        if (row != mines_row && now.mines != before.mines) phrase += ", " + options_row_phrase(now, mines_row);
+        if (now.level != before.level) phrase += ", " + options_row_phrase(now, level_row);
+    }
+    program.platform.say(phrase, Urgency::polite);
+}
+
+}  // namespace sapperon

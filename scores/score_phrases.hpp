@@ -1,0 +1,36 @@
+#pragma once
+// What the highscore screens say: each level's table read place by place, and the
+// new highscore's prompt and name.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scores/highscore_record.hpp"
+#include "shell/program.hpp"
+
+namespace sapperon {
+
+// "1. 37 seconds, Tester, 05.03.2031, 12:00:37".
+std::string table_place_phrase(int place, const HighscoreRecord& record);
+
+// The entries the tables screen shows, kept as it draws them (only while someone
+// listens), then read out table by table.
+class TablesReading {
+public:
+    explicit TablesReading(Platform& platform) : platform_(platform) {}
+    // Place 1 to 15 of table 0 (EASY), 1 (MEDIUM) or 2 (HARD).
+    void add(int table, int place, const HighscoreRecord& record);
+    // "HIGHSCORES LEVEL EASY, 2 entries", then the places.
+    void say(const std::array<const char*, 3>& titles);
+
+private:
+    Platform& platform_;
+    std::array<std::vector<std::string>, 3> places_;
+};
+
+// The congratulation and the prompt, with the name the field starts from.
+void say_name_prompt(Program& program);
+// The name as the table keeps it.
+void say_name(Program& program, const std::string& name);
+
+}  // namespace sapperon

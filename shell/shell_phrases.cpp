@@ -1,0 +1,46 @@
+#include "shell/shell_phrases.hpp"
+
+#include <array>
+
+#include "game/phrase_text.hpp"
+#include "shell/title_screen.hpp"
+
+namespace sapperon {
+
+namespace {
+
+constexpr std::array<const char*, 4> entry_names = {"START GAME", "GAME OPTIONS", "HIGHSCORES", "END GAME"};
+
+}  // namespace
+
+void say_line(Platform& platform, std::string_view text, Urgency urgency) {
+    if (platform.speaks()) platform.say(spoken_text(text), urgency);
+}
+
+void say_title_lines(Platform& platform) {
+    if (!platform.speaks()) return;
+    say_line(platform, version_text);
+    // The credit bar reads as one sentence: the first line continues in the second.
+    platform.say(std::string(credit_line_1) + " " + credit_line_2, Urgency::polite);
+}
+
+std::string menu_entry_phrase(float selection) {
+    const int i = static_cast<int>(selection);
+    return std::string(entry_names[static_cast<std::size_t>(i)]) + ", " + std::to_string(i + 1) + " of " +
+           std::to_string(entry_names.size());
+}
+
+void say_menu(Program& program) {
+    if (program.platform.speaks())
+        program.platform.say("MAIN MENU, " + menu_entry_phrase(program.menu_selection), Urgency::polite);
+}
+
+void say_menu_entry(Program& program) {
+    if (program.platform.speaks()) program.platform.say(menu_entry_phrase(program.menu_selection), Urgency::polite);
+}
+
+void say_no_highscores(Program& program) {
+    if (program.platform.speaks()) program.platform.say("NO HIGHSCORES SHOWN", Urgency::polite);
+}
+
+}  // namespace sapperon

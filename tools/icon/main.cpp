@@ -1,0 +1,51 @@
+// Makes the game's icon at build time, with the game's own drawing code:
+//   sapperon-icon png FILE SIZE      the icon as a PNG file, SIZE pixels square
+//   sapperon-icon source FILE SIZE   a C++ source with its pixels, for the window
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "tools/icon/icon_picture.hpp"
+#include "tools/icon/png_file.hpp"
+
+namespace {
+
+std::vector<std::uint8_t> source_file(const sapperon::IndexedImage& icon) {
+    std::string text =
+        "// Made by tools/icon at build time (sapperon-icon source): the game's icon,\n"
+        "// palette indices row by row, for the window.\n"
+        "#include \"platform/sdl/window_icon.hpp\"\n\n"
+        "namespace sapperon::sdl {\n\n"
+        "const int window_icon_size = " +
+        std::to_string(icon.width) +
+        ";\n"
+        "const std::uint8_t window_icon_pixels[] = {\n";
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+        text += std::to_string(icon.pixels[i]);
+        text += (i + 1) % 32 == 0 ? ",\n" : ",";
+    }
+    text += "};\n\n}  // namespace sapperon::sdl\n";
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || (std::string_view(argv[1]) != "png" && std::string_view(argv[1]) != "source")) {
+        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE\n");
+        return 2;
+    }
+    try {
+        const sapperon::IndexedImage icon = sapperon::icon::draw_icon(std::stoi(argv[3]));
+        const bool png = std::string_view(argv[1]) == "png";
+        if (!sapperon::icon::write_file(argv[2], png ? sapperon::icon::encode_png(icon) : source_file(icon))) {
+            std::fprintf(stderr, "sapperon-icon: cannot write %s\n", argv[2]);
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "sapperon-icon: %s\n", error.what());
+        return 2;
+    }
+    return 0;
+}
