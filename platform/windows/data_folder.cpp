@@ -5,30 +5,12 @@
 #include <shlobj.h>
 
 #include "platform/failure.hpp"
+#include "platform/unusable_files.hpp"
 #include "platform/windows/wide_text.hpp"
 #include "platform/windows/windows_errors.hpp"
 #include "platform/windows/windows_files.hpp"
 
 namespace sapperon::windows {
-
-namespace {
-
-// Every file of a folder that does not exist fails to open, with one number.
-class UnusableFiles : public FileSystem {
-public:
-    explicit UnusableFiles(int number) : number_(number) {}
-    std::unique_ptr<RecordFile> open(const std::string& name) override {
-        throw Failure(number_, "opening " + name + " in the data folder");
-    }
-    void remove(const std::string& name) override {
-        throw Failure(number_, "deleting " + name + " in the data folder");
-    }
-
-private:
-    int number_;
-};
-
-}  // namespace
 
 std::string roaming_app_data() {
     PWSTR path = nullptr;
