@@ -8,7 +8,8 @@ what=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev python3)
 if [ "$what" = test ]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
-             emscripten chromium g++-mingw-w64-x86-64-posix wine wine64 zip)
+             emscripten chromium dpkg-dev desktop-file-utils appstream lintian man-db
+             g++-mingw-w64-x86-64-posix wine wine64)
 fi
 
 missing=()

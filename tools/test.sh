@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test:
 #  1. the GCC debug build, with the browser game (built by Emscripten and played in
-#     headless Chromium) and the crash test of the highscore file;
+#     headless Chromium), the Debian package (built, checked and played) and the
+#     crash test of the highscore file;
 #  2. the Clang build with AddressSanitizer and UndefinedBehaviorSanitizer, with a
-#     100 000-key soak (the browser game does not change with it, so it is not
-#     played twice);
+#     100 000-key soak (the browser game and the package do not change with it,
+#     so they are not tried twice);
 #  3. the fuzz build, replaying the fuzzers' kept inputs;
 #  4. the Windows build (mingw-w64), its unit tests and scripts run under Wine;
 #  5. the style checks (clang-format and clang-tidy);
@@ -21,7 +22,7 @@ for preset in debug asan fuzz windows; do
   if [ "$preset" = debug ] || [ "$preset" = windows ]; then
     ctest --preset "$preset"
   else
-    ctest --preset "$preset" --exclude-regex '^web_browser$'
+    ctest --preset "$preset" --exclude-regex '^(web_browser|package)$'
   fi
 done
 

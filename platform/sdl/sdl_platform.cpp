@@ -28,6 +28,8 @@ void SdlPlatform::set_mode(VideoMode mode) {
 void SdlPlatform::present() { window_.present(mode(), graphics(), text(), SDL_GetTicks64()); }
 
 std::string SdlPlatform::poll_key() {
+    // The title screen is up by now: the pads' start-up no longer delays it.
+    gamepads_.start();
     take_pending_events();
     check_closed();
     present();
@@ -65,17 +67,22 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         std::uint64_t wake = deadline;
         if (mode() == VideoMode::text) wake = std::min(wake, next_blink_toggle(now));
         if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
+        if (const auto pads = gamepads_.next_wake(now)) wake = std::min(wake, std::max(*pads, now + 1));
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::uint64_t>(wake - now, 1))) != 0) {
-            handle(event);
-            take_pending_events();
-        }
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::uint64_t>(wake - now, 1))) != 0) handle(event);
+        take_pending_events();
     }
 }
 
 void SdlPlatform::take_pending_events() {
+    gamepads_.update(SDL_GetTicks64());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event);
+    for (std::string& key : gamepads_.repeats(SDL_GetTicks64())) queue(std::move(key));
+}
+
+void SdlPlatform::queue(std::string key) {
+    if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
 }
 
 void SdlPlatform::check_closed() const {
@@ -83,9 +90,6 @@ void SdlPlatform::check_closed() const {
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {
-    const auto queue = [this](std::string key) {
-        if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
-    };
     switch (event.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
@@ -112,7 +116,9 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             for (std::string& key : translate_text(event.text.text)) queue(std::move(key));
             break;
-        default: break;
+        default:
+            for (std::string& key : gamepads_.handle(event, SDL_GetTicks64())) queue(std::move(key));
+            break;
     }
 }
 

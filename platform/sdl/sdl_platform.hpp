@@ -12,6 +12,8 @@
 // WindowClosed, which no screen catches; the program unwinds (closing the
 // highscore file) and main() ends normally.
 //
+// Gamepads give the same keys as the keyboard (platform/sdl/gamepads.hpp).
+//
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/command_line.hpp"
+#include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/window.hpp"
 
 namespace sapperon::sdl {
@@ -50,6 +53,7 @@ private:
     void present();
     void take_pending_events();
     void handle(const SDL_Event& event);
+    void queue(std::string key);
     // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
     // handling window events and blinking meanwhile.
     void wait_until(std::uint64_t deadline, bool stop_at_key);
@@ -60,6 +64,7 @@ private:
     std::string picture_folder_;
     Window window_;
     Bell bell_;
+    Gamepads gamepads_;
     std::deque<std::string> keys_;
     bool closed_ = false;
     bool no_pause_ = false;

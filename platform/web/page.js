@@ -329,6 +329,7 @@
 
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    pushKey,
     wait,
     setCanvasSize,
     showPixels,

@@ -39,4 +39,4 @@ fi
 
 export CHROMIUM=$chromium
 export SAPPERON_WEB_SITE=$source_dir/build/web/platform/web/site
-node --test --test-reporter=tap "$tests_dir/browser.test.mjs"
+node --test --test-reporter=tap "$tests_dir"/*.test.mjs

@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""The Debian package as a packager and a player meet it: its name, control
+fields and lintian's verdict; unpacked into a temporary root (dpkg-deb -x), the
+menu entry, the metadata, the manual page and the icons pass their validators;
+the unpacked game answers --version, --help and a bad option, and in a window on
+a private X server starts to the main menu and ends with END GAME, its highscore
+file in the user's data folder of a temporary XDG_DATA_HOME.
+
+    package_test.py BUILD_DIR VERSION"""
+
+import glob
+import gzip
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sdl"))
+from xwindow import XServer, window_point  # noqa: E402
+
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+    return condition
+
+
+def run(*args, **kwargs):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=300, **kwargs)
+
+
+def check_package(deb, version):
+    fields = {name: run("dpkg-deb", "-f", deb, name).stdout.strip()
+              for name in ("Package", "Version", "Architecture", "Section", "Depends")}
+    check(os.path.basename(deb) == f"sapperon_{version}_amd64.deb", f"the package is named {deb}")
+    check(fields["Package"] == "sapperon" and fields["Version"] == version and fields["Architecture"] == "amd64",
+          f"the control fields are {fields}")
+    check(fields["Section"] == "games", f"the section is {fields['Section']!r}")
+    # Worked out from the program by dpkg-shlibdeps, with versions.
+    check("libsdl2-2.0-0 (>=" in fields["Depends"] and "libc6 (>=" in fields["Depends"],
+          f"the dependencies are {fields['Depends']!r}")
+    lintian = run("lintian", "--no-tag-display-limit", deb)
+    errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
+    check(lintian.returncode == 0 and not errors, f"lintian: {lintian.stdout}{lintian.stderr}")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def check_files(root, version):
+    share = os.path.join(root, "usr", "share")
+    desktop = os.path.join(share, "applications", "sapperon.desktop")
+    result = run("desktop-file-validate", desktop)
+    check(result.returncode == 0 and result.stdout == "", f"desktop-file-validate: {result.stdout}{result.stderr}")
+    with open(desktop) as f:
+        entry = f.read()
+    check("Categories=Game;LogicGame;\n" in entry and "Icon=sapperon\n" in entry and "Exec=sapperon\n" in entry,
+          "the menu entry's categories, icon or command")
+
+    metainfo = glob.glob(os.path.join(share, "metainfo", "*.metainfo.xml"))
+    check(len(metainfo) == 1, f"the metadata files: {metainfo}")
+    for path in metainfo:
+        result = run("appstreamcli", "validate", "--no-net", path)
+        check(result.returncode == 0, f"appstreamcli validate: {result.stdout}{result.stderr}")
+        with open(path) as f:
+            text = f.read()
+        check(f'<release version="{version}"' in text and "/screenshot.png</image>" in text,
+              "the metadata's release or screenshot")
+
+    manual = os.path.join(share, "man", "man6", "sapperon.6.gz")
+    result = run("man", "--warnings", "-E", "ascii", "-l", manual, env=dict(os.environ, MANWIDTH="80"))
+    check(result.returncode == 0 and result.stderr == "", f"man --warnings: {result.stderr}")
+    page = re.sub(".\b", "", result.stdout)  # no bold or underlining
+    for part in ("--dir DIR", "--fullscreen", "--help", "--version", "SAPPERON.HIG", "XDG_DATA_HOME", "Space", "Esc"):
+        check(part in page, f"the manual page names {part}")
+
+    with gzip.open(os.path.join(share, "doc", "sapperon", "changelog.gz"), "rt") as f:
+        top = f.readline()
+    check(top.startswith(f"sapperon ({version}) "), f"the changelog's last entry is {top!r}")
+
+    for size in ICON_SIZES:
+        path = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", "sapperon.png")
+        check(os.path.exists(path) and png_size(path) == (size, size), f"the {size} px icon: {path}")
+
+
+def check_command_line(program, version):
+    result = run(program, "--version")
+    check(result.returncode == 0 and result.stdout == f"sapperon {version}\n", f"--version: {result}")
+    result = run(program, "--help")
+    check(result.returncode == 0 and "--dir DIR" in result.stdout, f"--help: {result}")
+    result = run(program, "--no-such-option")
+    check(result.returncode == 2 and result.stdout == "" and result.stderr.count("\n") == 1
+          and "--no-such-option" in result.stderr, f"a bad option: {result}")
+
+
+def menu_shown(server, window):
+    """Waits for the main menu with START GAME chosen (its bar red, the others grey)."""
+    def shown(image):
+        at = [image.index(*window_point(image.width, image.height, 640, 480, 240, 186 + 48 * i)) for i in range(4)]
+        return at == [4, 7, 7, 7]
+    server.wait_for(window, shown, timeout=20, what="the main menu")
+
+
+def play_to_end(server, program, data_home, home):
+    """Starts the unpacked game as a desktop menu does (no options, in the home
+    folder), waits for the menu and takes END GAME; gives the exit status and
+    what the game wrote."""
+    env = dict(server.env, XDG_DATA_HOME=data_home, HOME=home)
+    process = subprocess.Popen([program], cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+    try:
+        window = server.find_window()
+        icon = run("xprop", "-id", str(window), "_NET_WM_ICON", env=env).stdout
+        check("Icon (64 x 64)" in icon, "the window shows the game's icon")
+        menu_shown(server, window)
+        server.keys(window, "Up", "Return")
+        status = process.wait(timeout=20)
+    finally:
+        if process.poll() is None:
+            process.kill()
+        out, err = process.communicate()
+    return status, out, err
+
+
+def check_game(server, program):
+    with tempfile.TemporaryDirectory() as temp:
+        home = os.path.join(temp, "home")
+        os.mkdir(home)
+        data_home = os.path.join(temp, "data")
+        status, out, err = play_to_end(server, program, data_home, home)
+        check(status == 0 and out == "" and err == "", f"END GAME: status {status}, wrote {out!r} {err!r}")
+        highscores = os.path.join(data_home, "sapperon", "SAPPERON.HIG")
+        check(os.path.exists(highscores) and os.path.getsize(highscores) == 6144,
+              "the highscore file is made in the user's data folder")
+        check(os.listdir(home) == [], f"the game left {os.listdir(home)} in the folder it was started in")
+
+        # A data folder that cannot be made: one line of explanation, the game
+        # goes on (without highscores) and ends as usual.
+        blocked = os.path.join(temp, "blocked")
+        with open(blocked, "w"):
+            pass
+        status, out, err = play_to_end(server, program, blocked, home)
+        check(status == 0 and err.startswith("sapperon: cannot make the data folder: ") and err.count("\n") == 1,
+              f"with no data folder: status {status}, wrote {err!r}")
+
+
+def main():
+    build_dir, version = sys.argv[1], sys.argv[2]
+    debs = glob.glob(os.path.join(build_dir, "sapperon_*.deb"))
+    if not check(len(debs) == 1, f"cpack made {debs}"):
+        return 1
+    check_package(debs[0], version)
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["dpkg-deb", "-x", debs[0], root], check=True)
+        check_files(root, version)
+        program = os.path.join(root, "usr", "games", "sapperon")
+        check_command_line(program, version)
+        with XServer() as server:
+            check_game(server, program)
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("all package checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,207 @@
+// Pads on the desktop, through SDL's virtual joysticks: no hardware needed.  The
+// window is SDL's off-screen one; the pads are read exactly as real ones are.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/key_repeat.hpp"
+#include "platform/keys.hpp"
+#include "platform/posix_files.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/program.hpp"
+
+namespace sapperon::sdl {
+namespace {
+
+// A pad plugged in for the life of the object.
+class VirtualPad {
+public:
+    VirtualPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1U << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.axis_mask = (1U << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.name = "test pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (device_ < 0) throw std::runtime_error(SDL_GetError());
+        joystick_ = SDL_JoystickOpen(device_);
+        if (joystick_ == nullptr) throw std::runtime_error(SDL_GetError());
+    }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    ~VirtualPad() { unplug(); }
+
+    void button(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
+    void axis(SDL_GameControllerAxis axis, int value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
+    }
+    void unplug() {
+        if (joystick_ == nullptr) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+
+private:
+    int device_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+class GamepadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    // The next key, waiting for it at most about two seconds.
+    std::string next_key() {
+        for (int i = 0; i < 3; ++i) {
+            std::string key = platform.poll_key();
+            if (!key.empty()) return key;
+        }
+        return {};
+    }
+    // Every key that arrives within the given time.
+    std::vector<std::string> keys_for(std::uint64_t milliseconds) {
+        std::vector<std::string> keys;
+        const std::uint64_t end = SDL_GetTicks64() + milliseconds;
+        while (SDL_GetTicks64() < end) {
+            std::string key = platform.poll_key();
+            if (!key.empty()) keys.push_back(std::move(key));
+        }
+        return keys;
+    }
+    // A pad plugged in, once the game has seen it come.
+    std::unique_ptr<VirtualPad> plug_in() {
+        auto pad = std::make_unique<VirtualPad>();
+        keys_for(50);
+        return pad;
+    }
+    std::string press(VirtualPad& pad, SDL_GameControllerButton button) {
+        pad.button(button, true);
+        std::string key = next_key();
+        pad.button(button, false);
+        keys_for(30);
+        return key;
+    }
+
+    PosixFileSystem files;
+    SdlPlatform platform{files, CommandLine{}, std::string()};
+};
+
+TEST_F(GamepadTest, EveryButtonGivesTheKeyboardsKey) {
+    platform.poll_key();  // the pads' layer starts with the first poll
+    auto plugged = plug_in();
+    VirtualPad& pad = *plugged;
+    const struct {
+        SDL_GameControllerButton button;
+        std::string key;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, keys::up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keys::down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keys::left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::right},
+        {SDL_CONTROLLER_BUTTON_A, keys::enter},        {SDL_CONTROLLER_BUTTON_START, keys::enter},
+        {SDL_CONTROLLER_BUTTON_X, keys::space},        {SDL_CONTROLLER_BUTTON_Y, keys::space},
+        {SDL_CONTROLLER_BUTTON_B, keys::esc},          {SDL_CONTROLLER_BUTTON_BACK, keys::esc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(press(pad, c.button), c.key);
+    }
+    // Buttons the game has no use for give nothing.
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    EXPECT_EQ(keys_for(100), std::vector<std::string>{});
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    // The left stick is a second d-pad.
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    EXPECT_EQ(next_key(), keys::left);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(next_key(), keys::down);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_EQ(keys_for(100), std::vector<std::string>{});
+}
+
+TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
+    platform.poll_key();
+    auto plugged = plug_in();
+    VirtualPad& pad = *plugged;
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    const std::uint64_t held_for = 1200;
+    const std::vector<std::string> keys = keys_for(held_for);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    for (const std::string& key : keys) EXPECT_EQ(key, keys::right);
+    // One key, then a repeat after the delay and every interval after that; a
+    // real clock allows a key more or less.
+    const int expected = 2 + static_cast<int>((held_for - key_repeat_delay_ms) / key_repeat_interval_ms);
+    EXPECT_NEAR(static_cast<int>(keys.size()), expected, 1);
+    EXPECT_EQ(keys_for(300), std::vector<std::string>{});
+}
+
+TEST_F(GamepadTest, APadUnpluggedAndPluggedInAgainStillWorks) {
+    platform.poll_key();
+    {
+        auto first = plug_in();
+        EXPECT_EQ(press(*first, SDL_CONTROLLER_BUTTON_A), keys::enter);
+        // Unplugged while a direction is held: the repeat ends with the pad.
+        first->button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+        EXPECT_EQ(next_key(), keys::up);
+        first->unplug();
+        keys_for(50);
+        EXPECT_EQ(keys_for(700), std::vector<std::string>{});
+    }
+    auto second = plug_in();
+    auto third = plug_in();  // several pads at once
+    EXPECT_EQ(press(*second, SDL_CONTROLLER_BUTTON_B), keys::esc);
+    EXPECT_EQ(press(*third, SDL_CONTROLLER_BUTTON_DPAD_DOWN), keys::down);
+}
+
+// The pad moves the real main menu and takes its entry.
+class MenuPlatform : public SdlPlatform {
+public:
+    using SdlPlatform::SdlPlatform;
+    std::function<void()> before_poll;
+    std::string poll_key() override {
+        if (before_poll) before_poll();
+        return SdlPlatform::poll_key();
+    }
+};
+
+TEST(GamepadMenu, TheDpadMovesTheMenuAndATakesTheEntry) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PosixFileSystem files;
+    MenuPlatform platform(files, CommandLine{}, std::string());
+    Program program(platform);
+    std::unique_ptr<VirtualPad> pad;
+    int filled_before = -1;
+    std::uint64_t plugged_at = 0;
+    const std::uint64_t give_up = SDL_GetTicks64() + 10000;
+    platform.before_poll = [&] {
+        if (SDL_GetTicks64() > give_up) throw std::runtime_error("the menu did not follow the pad");
+        if (!pad) {
+            pad = std::make_unique<VirtualPad>();
+            filled_before = platform.graphics().at(240, 186 + 48);
+            plugged_at = SDL_GetTicks64();
+        } else if (SDL_GetTicks64() < plugged_at + 50) {
+            // The game sees the pad come.
+        } else if (program.menu_selection == 0) {
+            pad->button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        } else {
+            pad->button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+            pad->button(SDL_CONTROLLER_BUTTON_A, true);
+        }
+    };
+    EXPECT_EQ(main_menu_full_entry(program), Screen::main_menu_list);
+    EXPECT_EQ(main_menu_list_entry(program), Screen::options);
+    EXPECT_EQ(program.menu_selection, 1);
+    EXPECT_NE(platform.graphics().at(240, 186 + 48), filled_before);  // GAME OPTIONS is marked
+}
+
+}  // namespace
+}  // namespace sapperon::sdl
