@@ -4,36 +4,37 @@
 // Squares are named by their row and column on the board, from 1 at the top left.
 #include <string>
 
-#include "shell/program.hpp"
+#include "game/game.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
 // Cell n as the player knows it: "covered", "flag", "question mark", "empty",
 // "1" to "8", or "mine" for the one that went off.
-std::string square_state(const Program& program, int n);
+std::string square_state(const Board& board, int n);
 // The cursor's square: "row 3, column 5, covered".
-std::string square_phrase(const Program& program);
+std::string square_phrase(const Board& board);
 // The status line: "AREAS LEFT 71, MINES LEFT 10, TIME 0, LEVEL EASY".
-std::string status_phrase(const Program& program);
+std::string status_phrase(const Game& game);
 
 // The board that has just been laid out, and the cursor on it.
-void say_new_game(Program& program);
+void say_new_game(Platform& platform, const Game& game);
 // After a move of the cursor.
-void say_square(Program& program);
+void say_square(Platform& platform, const Board& board);
 // An arrow that points off the board.
-void say_edge(Program& program);
+void say_edge(Platform& platform);
 // After Space: the new mark and MINES LEFT; on an uncovered square, that it is.
-void say_mark(Program& program);
+void say_mark(Platform& platform, const Board& board);
 // After Enter opened `opened` squares: what the cursor's square holds, and how
 // many opened with it.
-void say_opened(Program& program, float opened);
+void say_opened(Platform& platform, const Board& board, int opened);
 // After an Enter that opened nothing (a flag, or a square already open).
-void say_refused(Program& program);
+void say_refused(Platform& platform, const Board& board);
 // The status key.
-void say_status(Program& program);
+void say_status(Platform& platform, const Game& game);
 // The mine went off: the game is lost (and how many flags were wrong).
-void say_lost(Program& program);
+void say_lost(Platform& platform, const Board& board);
 // The last safe square is open.
-void say_won(Program& program);
+void say_won(Platform& platform, int elapsed_time);
 
 }  // namespace sapperon

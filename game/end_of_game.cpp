@@ -2,56 +2,42 @@
 
 #include "game/board_drawing.hpp"
 #include "game/board_phrases.hpp"
+#include "game/board_rules.hpp"
 
 namespace sapperon {
 
 namespace {
 
 // Any key ends the look at the finished board; the key itself is dropped.
-void wait_for_key(Program& program) {
-    while (program.platform.poll_key().empty()) {
+void wait_for_key(Platform& platform) {
+    while (platform.poll_key().empty()) {
     }
 }
 
 }  // namespace
 
-std::optional<Screen> check_for_win(Program& program) {
-    if (program.areas_left != 0) return std::nullopt;
-    return win_game(program);
+std::optional<GameEnd> check_for_win(Platform& platform, const Game& game) {
+    if (!is_won(game.board)) return std::nullopt;
+    return win_game(platform, game);
 }
 
-Screen win_game(Program& program) {
-    const Minefield& field = program.field;
-    draw_square(program, program.cursor_row, program.cursor_column, flat_edges);
-    int n = 0;
-    for (int r = 1; r <= program.settings.height; ++r) {
-        for (int c = 1; c <= program.settings.width; ++c) {
-            ++n;
-            if (field.content[n] == mine && field.mark[n] != flag)
-                draw_glyph(program, program.row_offset + static_cast<float>(r),
-                           program.column_offset + static_cast<float>(c), "F");
-        }
-    }
-    draw_status_value(program, mines_left_column, 0);
-    say_won(program);
-    wait_for_key(program);
-    return Screen::new_highscore;
+GameEnd win_game(Platform& platform, const Game& game) {
+    const Board& board = game.board;
+    Framebuffer& screen = platform.graphics();
+    draw_cell_square(screen, board, board.cursor_cell(), flat_edges);
+    for (const int n : unflagged_mines(board)) draw_glyph(screen, board, n, "F");
+    draw_status_value(screen, mines_left_column, 0);
+    say_won(platform, game.clock.elapsed_time);
+    wait_for_key(platform);
+    return GameEnd::won;
 }
 
-Screen lose_game(Program& program) {
-    const Minefield& field = program.field;
-    int n = 0;
-    for (int r = 1; r <= program.settings.height; ++r) {
-        for (int c = 1; c <= program.settings.width; ++c) {
-            ++n;
-            if (field.content[n] != mine && field.mark[n] == flag && field.uncovered[n] != 1)
-                draw_glyph(program, program.row_offset + static_cast<float>(r),
-                           program.column_offset + static_cast<float>(c), "W");
-        }
-    }
-    say_lost(program);
-    wait_for_key(program);
-    return Screen::main_menu_full;
+GameEnd lose_game(Platform& platform, const Board& board) {
+    Framebuffer& screen = platform.graphics();
+    for (const int n : wrong_flags(board)) draw_glyph(screen, board, n, "W");
+    say_lost(platform, board);
+    wait_for_key(platform);
+    return GameEnd::lost;
 }
 
 }  // namespace sapperon

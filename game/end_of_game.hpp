@@ -1,17 +1,17 @@
 #pragma once
 #include <optional>
 
-#include "shell/program.hpp"
-#include "shell/screen.hpp"
+#include "game/game.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
-// When no safe cell is left covered: the won game's sequence and the screen it
-// leads to; otherwise nothing and the game goes on.
-std::optional<Screen> check_for_win(Program& program);
+// When no safe cell is left covered: the won game's sequence; otherwise nothing
+// and the game goes on.
+std::optional<GameEnd> check_for_win(Platform& platform, const Game& game);
 // Flags every mine, shows no mines left and waits for a key.
-Screen win_game(Program& program);
+GameEnd win_game(Platform& platform, const Game& game);
 // Crosses out the wrong flags and waits for a key.
-Screen lose_game(Program& program);
+GameEnd lose_game(Platform& platform, const Board& board);
 
 }  // namespace sapperon

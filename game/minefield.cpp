@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/program.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -14,22 +14,20 @@ void clear_minefield(Minefield& field) {
     }
 }
 
-void update_board_layout(Program& program) {
-    const GameSettings& settings = program.settings;
-    program.row_offset = static_cast<float>(21 - settings.height) / 2;
-    program.column_offset = static_cast<float>(30 - settings.width) / 2;
-    const auto cells = static_cast<std::int16_t>(settings.width * settings.height);
-    program.areas_left = static_cast<float>(cells) - settings.mines;
+void update_board_layout(Board& board, const GameSettings& settings) {
+    board.width = settings.width;
+    board.height = settings.height;
+    board.mines = settings.mines;
+    board.areas_left = board.width * board.height - board.mines;
 }
 
-void place_mines(Program& program) {
-    const GameSettings& settings = program.settings;
-    const int cells = settings.width * settings.height;
-    auto& content = program.field.content;
-    const int count = static_cast<int>(settings.mines);
+void place_mines(Board& board, Platform& platform) {
+    const int cells = board.width * board.height;
+    auto& content = board.field.content;
+    const int count = board.mines;
 
     // A test may fix the cells; the mines then go exactly there.
-    if (const auto fixed = program.platform.take_fixed_mines(count, cells)) {
+    if (const auto fixed = platform.take_fixed_mines(count, cells)) {
         for (const int n : *fixed)
             if (n >= 1 && n <= cells) content[n] = mine;  // never written off the board
         return;
@@ -38,17 +36,17 @@ void place_mines(Program& program) {
     for (int placed = 0; placed < count; ++placed) {
         int n = 0;
         do {
-            const float r = program.platform.random().next();
+            const float r = platform.random().next();
             n = 1 + static_cast<int>(std::trunc(r * static_cast<float>(cells)));
         } while (n > cells || content[n] == mine);  // n > cells cannot happen for r < 1; kept as a guard
         content[n] = mine;
     }
 }
 
-void count_neighbours(Program& program) {
-    const int width = program.settings.width;
-    const int height = program.settings.height;
-    auto& content = program.field.content;
+void count_neighbours(Board& board) {
+    const int width = board.width;
+    const int height = board.height;
+    auto& content = board.field.content;
     int n = 0;
     for (int r = 1; r <= height; ++r) {
         for (int c = 1; c <= width; ++c) {

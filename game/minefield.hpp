@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "game/settings.hpp"
+
 namespace sapperon {
 
-struct Program;
+class Platform;
 
 inline constexpr int minefield_entries = 651;
 inline constexpr std::int16_t mine = 9;  // content of a mined cell
@@ -18,13 +20,36 @@ struct Minefield {
     std::array<std::int16_t, minefield_entries> mark{};       // 0 none, 1 flag, 2 question mark
 };
 
+// A cell by its place on the board: row 1 to H, column 1 to W.
+struct CellPosition {
+    int row = 1;
+    int column = 1;
+    bool operator==(const CellPosition&) const = default;
+};
+
+// The game in progress: its minefield, its size and counters, and the cursor.
+// The size is that of the settings when the menu last laid the board out.
+struct Board {
+    Minefield field;
+    int width = 9;
+    int height = 9;
+    int mines = 10;
+    int areas_left = 0;  // safe cells still covered; 0 is a win
+    int mines_left = 0;  // mine count less the flags set
+    CellPosition cursor;
+
+    [[nodiscard]] int cell_number(CellPosition position) const { return (position.row - 1) * width + position.column; }
+    [[nodiscard]] CellPosition position_of(int n) const { return {(n - 1) / width + 1, (n - 1) % width + 1}; }
+    [[nodiscard]] int cursor_cell() const { return cell_number(cursor); }
+};
+
 // Entries 1 to 650 of the three arrays to 0; entry 0 is left alone.
 void clear_minefield(Minefield& field);
-// row_offset, column_offset and areas_left from the settings in force.
-void update_board_layout(Program& program);
-// Scatters the settings' mines over the board (content 9).
-void place_mines(Program& program);
+// The board's size and areas_left from the settings in force.
+void update_board_layout(Board& board, const GameSettings& settings);
+// Scatters the board's mines over it (content 9).
+void place_mines(Board& board, Platform& platform);
 // Every safe cell learns how many of its neighbours hold a mine.
-void count_neighbours(Program& program);
+void count_neighbours(Board& board);
 
 }  // namespace sapperon

@@ -1,10 +1,10 @@
 #pragma once
-#include "shell/program.hpp"
-#include "shell/screen.hpp"
+#include "game/game.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
-// Sets up and draws a new board, then plays it; returns the screen the game ends in.
-Screen start_new_game(Program& program);
+// Sets up and draws a new board, then plays it; returns how the game ended.
+GameEnd start_new_game(Platform& platform, Game& game);
 
 }  // namespace sapperon

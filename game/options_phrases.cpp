@@ -8,10 +8,8 @@ namespace {
 
 constexpr int level_row = 0, width_row = 1, height_row = 2, mines_row = 3, row_count = 5;
 
-std::string row_with_place(const Program& program) {
-    const int row = static_cast<int>(program.menu_selection);
-    return options_row_phrase(program.settings, row) + ", " + std::to_string(row + 1) + " of " +
-           std::to_string(row_count);
+std::string row_with_place(const GameSettings& settings, int row) {
+    return options_row_phrase(settings, row) + ", " + std::to_string(row + 1) + " of " + std::to_string(row_count);
 }
 
 }  // namespace
@@ -26,17 +24,16 @@ std::string options_row_phrase(const GameSettings& settings, int row) {
     }
 }
 
-void say_options(Program& program) {
-    if (program.platform.speaks()) program.platform.say("GAME OPTIONS, " + row_with_place(program), Urgency::polite);
+void say_options(Platform& platform, const GameSettings& settings, int row) {
+    if (platform.speaks()) platform.say("GAME OPTIONS, " + row_with_place(settings, row), Urgency::polite);
 }
 
-void say_options_row(Program& program) {
-    if (program.platform.speaks()) program.platform.say(row_with_place(program), Urgency::polite);
+void say_options_row(Platform& platform, const GameSettings& settings, int row) {
+    if (platform.speaks()) platform.say(row_with_place(settings, row), Urgency::polite);
 }
 
-void say_options_change(Program& program, int row, const GameSettings& before) {
-    if (!program.platform.speaks() || row > mines_row) return;
-    const GameSettings& now = program.settings;
+void say_options_change(Platform& platform, const GameSettings& now, int row, const GameSettings& before) {
+    if (!platform.speaks() || row > mines_row) return;
     std::string phrase = options_row_phrase(now, row);
     if (row == level_row) {
         // A level brings its whole board with it.
@@ -45,7 +42,7 @@ void say_options_change(Program& program, int row, const GameSettings& before) {
         if (row != mines_row && now.mines != before.mines) phrase += ", " + options_row_phrase(now, mines_row);
         if (now.level != before.level) phrase += ", " + options_row_phrase(now, level_row);
     }
-    program.platform.say(phrase, Urgency::polite);
+    platform.say(phrase, Urgency::polite);
 }
 
 }  // namespace sapperon

@@ -24,17 +24,17 @@ void draw_value(Framebuffer& screen, const std::string& text, float row, float c
 }
 
 // Each number is followed by a blank that wipes out the last digit of a longer one.
-void draw_level_name(Program& program) {
-    draw_value(program.platform.graphics(), level_name(program.settings.level), 21, 41);
+void draw_level_name(Framebuffer& screen, const GameSettings& settings) {
+    draw_value(screen, level_name(settings.level), 21, 41);
 }
-void draw_width(Program& program) {
-    draw_value(program.platform.graphics(), number_text(program.settings.width) + " ", 27, 40);
+void draw_width(Framebuffer& screen, const GameSettings& settings) {
+    draw_value(screen, number_text(settings.width) + " ", 27, 40);
 }
-void draw_height(Program& program) {
-    draw_value(program.platform.graphics(), number_text(program.settings.height) + " ", 33, 41);
+void draw_height(Framebuffer& screen, const GameSettings& settings) {
+    draw_value(screen, number_text(settings.height) + " ", 33, 41);
 }
-void draw_mines(Program& program) {
-    draw_value(program.platform.graphics(), number_text(program.settings.mines) + " ", 39, 40);
+void draw_mines(Framebuffer& screen, const GameSettings& settings) {
+    draw_value(screen, number_text(static_cast<float>(settings.mines)) + " ", 39, 40);
 }
 
 // Everything below the title banner to black.
@@ -52,21 +52,20 @@ void draw_marker(Framebuffer& screen, int i, bool selected) {
 }
 
 // One step of the selected row's value, and what is drawn again after it.
-void change_value(Program& program, int row, bool raise) {
-    GameSettings& settings = program.settings;
-    const float mines_before = settings.mines;
+void change_value(Framebuffer& screen, GameSettings& settings, int row, bool raise) {
+    const int mines_before = settings.mines;
     switch (row) {
         case level_row:
             if (raise) {
                 raise_level(settings);
-                if (settings.level == Level::medium || settings.level == Level::hard) draw_level_name(program);
+                if (settings.level == Level::medium || settings.level == Level::hard) draw_level_name(screen, settings);
             } else {
                 lower_level(settings);
-                if (settings.level != Level::custom) draw_level_name(program);
+                if (settings.level != Level::custom) draw_level_name(screen, settings);
             }
-            draw_width(program);
-            draw_height(program);
-            draw_mines(program);
+            draw_width(screen, settings);
+            draw_height(screen, settings);
+            draw_mines(screen, settings);
             break;
         case width_row:
             if (raise) {
@@ -74,9 +73,9 @@ void change_value(Program& program, int row, bool raise) {
             } else {
                 lower_width(settings);
             }
-            draw_width(program);
-            if (!raise && settings.mines != mines_before) draw_mines(program);
-            draw_level_name(program);
+            draw_width(screen, settings);
+            if (!raise && settings.mines != mines_before) draw_mines(screen, settings);
+            draw_level_name(screen, settings);
             break;
         case height_row:
             if (raise) {
@@ -84,9 +83,9 @@ void change_value(Program& program, int row, bool raise) {
             } else {
                 lower_height(settings);
             }
-            draw_height(program);
-            if (!raise && settings.mines != mines_before) draw_mines(program);
-            draw_level_name(program);
+            draw_height(screen, settings);
+            if (!raise && settings.mines != mines_before) draw_mines(screen, settings);
+            draw_level_name(screen, settings);
             break;
         case mines_row:
             if (raise) {
@@ -94,8 +93,8 @@ void change_value(Program& program, int row, bool raise) {
             } else {
                 lower_mines(settings);
             }
-            draw_mines(program);
-            draw_level_name(program);
+            draw_mines(screen, settings);
+            draw_level_name(screen, settings);
             break;
         default: break;
     }
@@ -103,8 +102,8 @@ void change_value(Program& program, int row, bool raise) {
 
 }  // namespace
 
-Screen run_options_screen(Program& program) {
-    Framebuffer& screen = program.platform.graphics();
+void run_options_screen(Platform& platform, GameSettings& settings, int& menu_selection) {
+    Framebuffer& screen = platform.graphics();
 
     blank_below_banner(screen);
     draw_label(screen, "LEVEL:", 21);
@@ -112,46 +111,45 @@ Screen run_options_screen(Program& program) {
     draw_label(screen, "HEIGHT:", 33);
     draw_label(screen, "MINES:", 39);
     draw_label(screen, "MAIN MENU", 45);
-    draw_level_name(program);
-    draw_width(program);
-    draw_height(program);
-    draw_mines(program);
-    program.menu_selection = level_row;
-    say_options(program);
+    draw_level_name(screen, settings);
+    draw_width(screen, settings);
+    draw_height(screen, settings);
+    draw_mines(screen, settings);
+    menu_selection = level_row;
+    say_options(platform, settings, menu_selection);
 
     for (;;) {
-        const int selected = static_cast<int>(program.menu_selection);
+        const int selected = menu_selection;
         for (int i = 0; i < 5; ++i)
             if (i != selected) draw_marker(screen, i, false);
         draw_marker(screen, selected, true);
 
         std::string key;
         do {
-            key = program.platform.poll_key();
+            key = platform.poll_key();
         } while (key.empty());
 
-        const GameSettings before = program.settings;
+        const GameSettings before = settings;
         if (key == keys::up) {
-            program.menu_selection = selected > 0 ? static_cast<float>(selected - 1) : 4.0f;
-            say_options_row(program);
+            menu_selection = selected > 0 ? selected - 1 : 4;
+            say_options_row(platform, settings, menu_selection);
         } else if (key == keys::down) {
-            program.menu_selection = selected < 4 ? static_cast<float>(selected + 1) : 0.0f;
-            say_options_row(program);
+            menu_selection = selected < 4 ? selected + 1 : 0;
+            say_options_row(platform, settings, menu_selection);
         } else if (key == keys::right) {
-            change_value(program, selected, true);
-            say_options_change(program, selected, before);
+            change_value(screen, settings, selected, true);
+            say_options_change(platform, settings, selected, before);
         } else if (key == keys::left) {
-            change_value(program, selected, false);
-            say_options_change(program, selected, before);
+            change_value(screen, settings, selected, false);
+            say_options_change(platform, settings, selected, before);
         } else if (keys::is_status_key(key)) {
-            say_options(program);
+            say_options(platform, settings, menu_selection);
         } else if ((key == keys::enter && selected == main_menu_row) || key == keys::esc) {
             break;
         }
     }
 
     blank_below_banner(screen);
-    return Screen::main_menu_list;
 }
 
 }  // namespace sapperon

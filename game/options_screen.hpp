@@ -1,9 +1,11 @@
 #pragma once
-#include "shell/program.hpp"
-#include "shell/screen.hpp"
+#include "game/settings.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
-Screen run_options_screen(Program& program);
+// The board of the next game, chosen row by row below the title banner; the
+// selected row is kept in menu_selection, as the main menu keeps its entry.
+void run_options_screen(Platform& platform, GameSettings& settings, int& menu_selection);
 
 }  // namespace sapperon

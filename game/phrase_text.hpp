@@ -1,7 +1,6 @@
 #pragma once
 // Text as the game says it: what a screen shows, without the blanks that pad it,
 // in UTF-8; whole numbers in digits; counts with their noun.
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -21,11 +20,11 @@ inline std::string spoken_text(std::string_view codes) {
     return cp437_to_utf8(std::string_view(kept).substr(first, last - first + 1));
 }
 
-// A whole number held in a float: "12", "-1".
-inline std::string spoken_number(float value) { return std::to_string(static_cast<long>(std::nearbyint(value))); }
+// A whole number: "12", "-1".
+inline std::string spoken_number(int value) { return std::to_string(value); }
 
 // "1 square", "14 squares"; nouns with another plural name it.
-inline std::string spoken_count(float count, std::string_view one, std::string_view many = {}) {
+inline std::string spoken_count(int count, std::string_view one, std::string_view many = {}) {
     const std::string noun = count == 1 ? std::string(one) : many.empty() ? std::string(one) + "s" : std::string(many);
     return spoken_number(count) + " " + noun;
 }

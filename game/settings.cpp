@@ -8,7 +8,7 @@ namespace {
 
 struct Preset {
     std::int16_t width, height;
-    float mines;
+    int mines;
 };
 
 // The boards of the three fixed levels, by level number.

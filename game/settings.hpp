@@ -10,7 +10,7 @@ enum class Level : std::int16_t { easy = 0, medium = 1, hard = 2, custom = 3 };
 struct GameSettings {
     std::int16_t width = 9;   // columns, 4 to 30
     std::int16_t height = 9;  // rows, 4 to 21
-    float mines = 10;         // a whole number, 1 to mine_limit
+    int mines = 10;           // 1 to mine_limit
     Level level = Level::easy;
 };
 

@@ -38,15 +38,15 @@ void get_field(const Record& bytes, std::size_t offset, TextField<Width>& field)
     for (std::size_t i = 0; i < Width; ++i) field.chars[i] = static_cast<char>(bytes[offset + i]);
 }
 
-RecordFile& open_file(Program& program) {
-    if (!program.highscore_file) open_highscore_file(program);
-    return *program.highscore_file;
+RecordFile& open_file(Platform& platform, Highscores& scores) {
+    if (!scores.file) open_highscore_file(platform, scores);
+    return *scores.file;
 }
 
 // Writes consecutive records as one change.  A write that runs out of space
 // closes the file before the failure goes on, so that the report may remove it.
-void write_records(Program& program, int first, std::span<const Record> records) {
-    RecordFile& file = open_file(program);
+void write_records(Platform& platform, Highscores& scores, int first, std::span<const Record> records) {
+    RecordFile& file = open_file(platform, scores);
     try {
         file.write(first, records);
     } catch (const Failure& failure) {
@@ -56,7 +56,7 @@ void write_records(Program& program, int first, std::span<const Record> records)
             } catch (const Failure&) {
                 // The failure that counts is the full disk.
             }
-            program.highscore_file.reset();
+            scores.file.reset();
         }
         throw;
     }
@@ -94,62 +94,62 @@ HighscoreRecord decode_highscore_record(const Record& bytes) {
     return record;
 }
 
-void open_highscore_file(Program& program) {
-    close_highscore_file(program);
-    program.highscore_file = program.platform.files().open(highscore_file_name);
+void open_highscore_file(Platform& platform, Highscores& scores) {
+    close_highscore_file(scores);
+    scores.file = platform.files().open(highscore_file_name);
 }
 
-void close_highscore_file(Program& program) {
-    if (!program.highscore_file) return;
-    program.highscore_file->close();
-    program.highscore_file.reset();
+void close_highscore_file(Highscores& scores) {
+    if (!scores.file) return;
+    scores.file->close();
+    scores.file.reset();
 }
 
-void prepare_highscore_file(Program& program) {
-    program.highscore_file_was_new = false;
-    open_highscore_file(program);
-    const HighscoreRead first = read_highscore_record(program, 1);
+void prepare_highscore_file(Platform& platform, Highscores& scores) {
+    scores.file_was_new = false;
+    open_highscore_file(platform, scores);
+    const HighscoreRead first = read_highscore_record(platform, scores, 1);
     HighscoreRecord last = first.record;
     if (!first.whole) {
         // A new file, or one too short to hold a record: until the default records
         // are in, the file holds nothing of value, and a full disk may remove it.
-        program.highscore_file_was_new = true;
+        scores.file_was_new = true;
         std::vector<Record> defaults;
         defaults.reserve(highscore_record_count);
         for (int n = 1; n <= highscore_record_count; ++n) {
-            last = default_record(program.platform);  // each record takes the date and time anew
+            last = default_record(platform);  // each record takes the date and time anew
             defaults.push_back(encode_highscore_record(last));
         }
-        write_records(program, 1, defaults);
+        write_records(platform, scores, 1, defaults);
     }
     last.time.set("9999");
-    write_highscore_record(program, highscore_record_count, last);
+    write_highscore_record(platform, scores, highscore_record_count, last);
     // From here on the file holds whole records; no later failure may remove it.
-    program.highscore_file_was_new = false;
+    scores.file_was_new = false;
 }
 
-HighscoreRead read_highscore_record(Program& program, int n) {
+HighscoreRead read_highscore_record(Platform& platform, Highscores& scores, int n) {
     Record bytes{};
-    const bool whole = open_file(program).read(n, bytes);
+    const bool whole = open_file(platform, scores).read(n, bytes);
     return {decode_highscore_record(bytes), whole};
 }
 
-void write_highscore_record(Program& program, int n, const HighscoreRecord& record) {
+void write_highscore_record(Platform& platform, Highscores& scores, int n, const HighscoreRecord& record) {
     const std::array<Record, 1> bytes{encode_highscore_record(record)};
-    write_records(program, n, bytes);
+    write_records(platform, scores, n, bytes);
 }
 
-void load_highscore_table(Program& program) {
+void load_highscore_table(Platform& platform, Highscores& scores) {
     for (int n = 1; n <= highscore_record_count; ++n)
-        program.highscore_table[static_cast<std::size_t>(n)] = read_highscore_record(program, n).record;
+        scores.table[static_cast<std::size_t>(n)] = read_highscore_record(platform, scores, n).record;
 }
 
-void save_level_block(Program& program, int first) {
+void save_level_block(Platform& platform, Highscores& scores, int first) {
     std::array<Record, highscore_block_size> block{};
     for (int i = 0; i < highscore_block_size; ++i)
-        block[static_cast<std::size_t>(i)] = encode_highscore_record(
-            program.highscore_table[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)]);
-    write_records(program, first, block);
+        block[static_cast<std::size_t>(i)] =
+            encode_highscore_record(scores.table[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)]);
+    write_records(platform, scores, first, block);
 }
 
 // Like the BASIC VAL of the field: leading spaces are skipped, then an optional

@@ -7,7 +7,7 @@
 #include "platform/platform.hpp"
 #include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
-#include "shell/program.hpp"
+#include "scores/highscores.hpp"
 
 namespace sapperon {
 
@@ -26,26 +26,26 @@ Record encode_highscore_record(const HighscoreRecord& record);
 HighscoreRecord decode_highscore_record(const Record& bytes);
 
 // Closes the file if it is open, then opens it, creating it empty when it is missing.
-void open_highscore_file(Program& program);
+void open_highscore_file(Platform& platform, Highscores& scores);
 // Closes the file if it is open.
-void close_highscore_file(Program& program);
+void close_highscore_file(Highscores& scores);
 // The start-up's disk check: opens the file, fills a new one with the default
 // records, rewrites record 48, and leaves the file open.
-void prepare_highscore_file(Program& program);
+void prepare_highscore_file(Platform& platform, Highscores& scores);
 
 struct HighscoreRead {
     HighscoreRecord record;
     bool whole = false;  // whether all 128 bytes lay within the file
 };
 // Record n (1 to 48); bytes beyond the end of the file read as zero.
-HighscoreRead read_highscore_record(Program& program, int n);
+HighscoreRead read_highscore_record(Platform& platform, Highscores& scores, int n);
 // Writes record n with zero filler; writing past the end extends the file.
-void write_highscore_record(Program& program, int n, const HighscoreRecord& record);
-// Records 1 to 48 into entries 1 to 48 of the program's highscore table.
-void load_highscore_table(Program& program);
+void write_highscore_record(Platform& platform, Highscores& scores, int n, const HighscoreRecord& record);
+// Records 1 to 48 into entries 1 to 48 of the highscore table.
+void load_highscore_table(Platform& platform, Highscores& scores);
 // Writes the sixteen records of the block that starts at first (1, 17 or 33) from
 // the highscore table, as one change of the file.
-void save_level_block(Program& program, int first);
+void save_level_block(Platform& platform, Highscores& scores, int first);
 
 // The number at the start of a time field, as the comparisons of times use it.
 float time_value(std::string_view time);

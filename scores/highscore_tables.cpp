@@ -69,9 +69,8 @@ void draw_lattice(Framebuffer& screen, std::int16_t colour) {
 
 }  // namespace
 
-Screen show_highscore_tables(Program& program) {
-    if (program.highscores_disabled == 1) return Screen::main_menu_full;
-    Platform& platform = program.platform;
+void show_highscore_tables(Platform& platform, Highscores& scores) {
+    if (scores.disabled) return;
     Framebuffer& screen = platform.graphics();
     screen.clear(0);
 
@@ -94,11 +93,11 @@ Screen show_highscore_tables(Program& program) {
     draw_text(screen, "DATE", 4, 52.5F, head_colours);
     draw_text(screen, "TIME", 4, 65, head_colours);
 
-    open_highscore_file(program);
+    open_highscore_file(platform, scores);
     TablesReading reading(platform);
     for (const TableLayout& table : tables) {
         for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {
-            const HighscoreRecord record = read_highscore_record(program, r).record;
+            const HighscoreRecord record = read_highscore_record(platform, scores, r).record;
             const std::string time = record.time.trimmed();
             if (time == "9999") continue;  // an empty slot
             const float row = table.place_row_base + static_cast<float>(r - table.first_record + 1);
@@ -111,12 +110,11 @@ Screen show_highscore_tables(Program& program) {
             reading.add(static_cast<int>(&table - tables.data()), r - table.first_record + 1, record);
         }
     }
-    close_highscore_file(program);
+    close_highscore_file(scores);
     reading.say({tables[0].title, tables[1].title, tables[2].title});
 
     while (platform.poll_key().empty()) {
     }
-    return Screen::main_menu_full;
 }
 
 }  // namespace sapperon

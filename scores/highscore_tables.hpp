@@ -1,9 +1,11 @@
 #pragma once
-#include "shell/program.hpp"
-#include "shell/screen.hpp"
+#include "platform/platform.hpp"
+#include "scores/highscores.hpp"
 
 namespace sapperon {
 
-Screen show_highscore_tables(Program& program);
+// The three tables as the file holds them, until a key; nothing while the
+// highscores are disabled.
+void show_highscore_tables(Platform& platform, Highscores& scores);
 
 }  // namespace sapperon

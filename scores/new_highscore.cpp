@@ -1,6 +1,5 @@
 #include "scores/new_highscore.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -32,35 +31,34 @@ void sort_block(HighscoreTable& table, int first) {
 
 }  // namespace
 
-Screen enter_new_highscore(Program& program) {
-    if (program.settings.level == Level::custom || program.highscores_disabled == 1) return Screen::main_menu_full;
-    Platform& platform = program.platform;
+HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level level, int elapsed_time) {
+    if (level == Level::custom || scores.disabled) return HighscoreEntry::none;
     platform.graphics().clear(0);
 
-    open_highscore_file(program);
-    load_highscore_table(program);
+    open_highscore_file(platform, scores);
+    load_highscore_table(platform, scores);
 
-    const int first = first_record_of_block(program.settings.level);
+    const int first = first_record_of_block(level);
     const auto last = static_cast<std::size_t>(first + highscore_places - 1);
-    if (!(program.elapsed_time < time_value(program.highscore_table[last].time.text()))) return Screen::main_menu_full;
+    if (!(static_cast<float>(elapsed_time) < time_value(scores.table[last].time.text()))) return HighscoreEntry::none;
 
     draw_shaded_text(platform.graphics(), "YOU HAVE REACHED A NEW HIGHSCORE!!!", 28, 23, 14, 12, 4);
     draw_shaded_text(platform.graphics(), "PLEASE ENTER YOUR NAME:", 30, 13, 14, 10, 2);
-    say_name_prompt(program);
-    read_name_field(platform, 30, 30, 37, program.player_name);
-    if (without_trailing_spaces(program.player_name).empty()) program.player_name = "Noname";
+    say_name_prompt(platform, scores);
+    read_name_field(platform, 30, 30, 37, scores.player_name);
+    if (without_trailing_spaces(scores.player_name).empty()) scores.player_name = "Noname";
 
-    HighscoreRecord& entry = program.highscore_table[last];
+    HighscoreRecord& entry = scores.table[last];
     // A whole number of seconds, 0 to 9999, as bare digits.
-    entry.time.set(std::to_string(static_cast<long>(std::nearbyint(program.elapsed_time))));
-    entry.name.set(program.player_name);
-    say_name(program, entry.name.text());
+    entry.time.set(std::to_string(elapsed_time));
+    entry.name.set(scores.player_name);
+    say_name(platform, entry.name.text());
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
 
-    sort_block(program.highscore_table, first);
-    save_level_block(program, first);
-    return Screen::highscore_tables;
+    sort_block(scores.table, first);
+    save_level_block(platform, scores, first);
+    return HighscoreEntry::stored;
 }
 
 }  // namespace sapperon

@@ -1,9 +1,17 @@
 #pragma once
-#include "shell/program.hpp"
-#include "shell/screen.hpp"
+#include "game/settings.hpp"
+#include "platform/platform.hpp"
+#include "scores/highscores.hpp"
 
 namespace sapperon {
 
-Screen enter_new_highscore(Program& program);
+enum class HighscoreEntry {
+    none,    // a CUSTOM board, no highscores, or a time that does not beat place 15
+    stored,  // the player's name is in the level's table and the file
+};
+
+// After a won game of the level in elapsed_time seconds: asks for the name and
+// stores the new record when the time earns a place.
+HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level level, int elapsed_time);
 
 }  // namespace sapperon

@@ -10,7 +10,7 @@ std::string table_place_phrase(int place, const HighscoreRecord& record) {
     std::string time = spoken_text(record.time.text());
     const bool digits =
         !time.empty() && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) time = spoken_count(static_cast<float>(std::stoi(time)), "second");
+    if (digits) time = spoken_count(std::stoi(time), "second");
     return std::to_string(place) + ". " + time + ", " + spoken_text(record.name.text()) + ", " +
            spoken_text(record.date.text()) + ", " + spoken_text(record.clock.text());
 }
@@ -22,7 +22,7 @@ void TablesReading::add(int table, int place, const HighscoreRecord& record) {
 void TablesReading::say(const std::array<const char*, 3>& titles) {
     if (!platform_.speaks()) return;
     for (std::size_t t = 0; t < places_.size(); ++t) {
-        const auto count = static_cast<float>(places_[t].size());
+        const auto count = static_cast<int>(places_[t].size());
         platform_.say(
             std::string(titles[t]) + ", " + (count == 0 ? "no entries" : spoken_count(count, "entry", "entries")),
             Urgency::polite);
@@ -30,16 +30,15 @@ void TablesReading::say(const std::array<const char*, 3>& titles) {
     }
 }
 
-void say_name_prompt(Program& program) {
-    Platform& platform = program.platform;
+void say_name_prompt(Platform& platform, const Highscores& scores) {
     if (!platform.speaks()) return;
     platform.say("YOU HAVE REACHED A NEW HIGHSCORE!!!", Urgency::polite);
-    const std::string name = spoken_text(program.player_name);
+    const std::string name = spoken_text(scores.player_name);
     platform.say("PLEASE ENTER YOUR NAME:" + (name.empty() ? "" : " " + name), Urgency::polite);
 }
 
-void say_name(Program& program, const std::string& name) {
-    if (program.platform.speaks()) program.platform.say("name " + spoken_text(name), Urgency::polite);
+void say_name(Platform& platform, const std::string& name) {
+    if (platform.speaks()) platform.say("name " + spoken_text(name), Urgency::polite);
 }
 
 }  // namespace sapperon

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "scores/highscore_record.hpp"
-#include "shell/program.hpp"
+#include "scores/highscores.hpp"
 
 namespace sapperon {
 
@@ -29,8 +30,8 @@ private:
 };
 
 // The congratulation and the prompt, with the name the field starts from.
-void say_name_prompt(Program& program);
+void say_name_prompt(Platform& platform, const Highscores& scores);
 // The name as the table keeps it.
-void say_name(Program& program, const std::string& name);
+void say_name(Platform& platform, const std::string& name);
 
 }  // namespace sapperon

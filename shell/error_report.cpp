@@ -16,7 +16,7 @@ namespace {
 // The file is given up when a failure is reported: whatever its close says no
 // longer matters.
 void close_highscore_file_quietly(Program& program) {
-    auto file = std::move(program.highscore_file);
+    auto file = std::move(program.highscores.file);
     if (!file) return;
     try {
         file->close();
@@ -29,7 +29,7 @@ void close_highscore_file_quietly(Program& program) {
 // the removal itself fails the half-written file stays; the next start takes it
 // as new again as long as it holds no whole record.
 void remove_unfinished_highscore_file(Program& program) {
-    if (!program.highscore_file_was_new) return;
+    if (!program.highscores.file_was_new) return;
     try {
         program.platform.files().remove(highscore_file_name);
     } catch (const Failure&) {
@@ -55,25 +55,26 @@ const char* failure_name(int number) {
 
 }  // namespace
 
-Screen error_report(Program& program) {
+ReportEnd error_report(Program& program) {
     Platform& platform = program.platform;
     // From here on a failure is no longer trapped.
-    program.failure_reported = true;
+    program.failure.reported = true;
     close_highscore_file_quietly(program);
 
     platform.set_mode(VideoMode::text);
     TextScreen& screen = platform.text();
     draw_title_screen(screen);
 
-    const int number = program.recorded_failure.value_or(0);
+    const int number = program.failure.recorded.value_or(0);
     if (is_disk_failure(number)) {
         const std::string report =
             "DISC ERROR .......: NUMBER" + failure_number_text(number) + " - NO HIGHSCORES SHOWN!";
         print_line(screen, 6, 2, report, 15, 0);
         say_line(platform, report, Urgency::urgent);
-        program.highscores_disabled = 1;
+        program.highscores.disabled = true;
         if (number == failure_number::disk_full) remove_unfinished_highscore_file(program);
-        return finish_start_up(program);
+        finish_start_up(program);
+        return ReportEnd::main_menu;
     }
 
     const std::string report = "UNKNOWN ERROR ....: NUMBER" + failure_number_text(number);
@@ -82,7 +83,7 @@ Screen error_report(Program& program) {
     platform.beep();
     while (platform.poll_key().empty()) {
     }
-    return Screen::end;
+    return ReportEnd::program_end;
 }
 
 std::string second_failure_message(int number) {

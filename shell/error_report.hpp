@@ -2,14 +2,14 @@
 #include <string>
 
 #include "shell/program.hpp"
-#include "shell/screen.hpp"
 
 namespace sapperon {
 
 // The failure handler: the title screen drawn again in text mode with the report
 // of the recorded failure.  A failure of the disk leads on to the main menu without
 // highscores; any other failure ends the program after a key.
-Screen error_report(Program& program);
+enum class ReportEnd { main_menu, program_end };
+ReportEnd error_report(Program& program);
 
 // The failure handler takes one failure per run.  A later one ends the program at
 // once with this message, on the text screen and on the error stream.

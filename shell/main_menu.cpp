@@ -45,25 +45,24 @@ std::string wait_for_key(Platform& platform) {
 }
 
 // The way out of the program: through the 640x350 mode back to the text mode.
-Screen end_game(Program& program) {
+MenuChoice end_game(Program& program) {
     program.platform.set_mode(VideoMode::graphics_350);
     program.platform.set_mode(VideoMode::text);
-    if (auto file = std::move(program.highscore_file)) file->close();
-    return Screen::end;
+    if (auto file = std::move(program.highscores.file)) file->close();
+    return MenuChoice::end_game;
 }
 
 }  // namespace
 
-Screen main_menu_full_entry(Program& program) {
-    clear_minefield(program.field);
+void main_menu_full_entry(Program& program) {
+    clear_minefield(program.game.board.field);
     Framebuffer& screen = program.platform.graphics();
     screen.clear(0);
     draw_title_banner(screen, "SAPPERON", 1.2f, 2.0f);
-    return Screen::main_menu_list;
 }
 
-Screen main_menu_list_entry(Program& program) {
-    update_board_layout(program);
+MenuChoice main_menu_list_entry(Program& program) {
+    update_board_layout(program.game.board, program.game.settings);
     Framebuffer& screen = program.platform.graphics();
     for (const MenuEntry& entry : menu_entries)
         draw_shaded_text(screen, entry.text, entry.row, menu_text_column, 15, 11, 3);
@@ -72,8 +71,8 @@ Screen main_menu_list_entry(Program& program) {
 
     for (;;) {
         for (int i = 0; i < 4; ++i)
-            if (static_cast<float>(i) != program.menu_selection) draw_menu_button(screen, i, false);
-        draw_menu_button(screen, static_cast<int>(program.menu_selection), true);
+            if (i != program.menu_selection) draw_menu_button(screen, i, false);
+        draw_menu_button(screen, program.menu_selection, true);
 
         const std::string key = wait_for_key(program.platform);
         if (key == keys::up) {
@@ -91,11 +90,11 @@ Screen main_menu_list_entry(Program& program) {
             }
             say_menu_entry(program);
         } else if (key == keys::enter) {
-            switch (static_cast<int>(program.menu_selection)) {
-                case 0: return Screen::new_game;
-                case 1: return Screen::options;
+            switch (program.menu_selection) {
+                case 0: return MenuChoice::start_game;
+                case 1: return MenuChoice::options;
                 case 2:
-                    if (program.highscores_disabled == 0) return Screen::highscore_tables;
+                    if (!program.highscores.disabled) return MenuChoice::highscores;
                     say_no_highscores(program);
                     break;
                 case 3: return end_game(program);

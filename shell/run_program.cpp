@@ -11,18 +11,66 @@
 
 namespace sapperon {
 
+// The flow of the program, one row for each way a screen can end: the screen
+// runs, and what happened on it picks the screen that comes next.  A failure on
+// any screen leads to the error report instead (run_screens below).
 Screen run_screen(Program& program, Screen screen) {
+    Platform& platform = program.platform;
+    Game& game = program.game;
+    Highscores& scores = program.highscores;
+    // clang-format off
     switch (screen) {
-        case Screen::start_up: return start_up(program);
-        case Screen::error_report: return error_report(program);
-        case Screen::main_menu_full: return main_menu_full_entry(program);
-        case Screen::main_menu_list: return main_menu_list_entry(program);
-        case Screen::options: return run_options_screen(program);
-        case Screen::new_game: return start_new_game(program);
-        case Screen::highscore_tables: return show_highscore_tables(program);
-        case Screen::new_highscore: return enter_new_highscore(program);
-        case Screen::end: break;
+        case Screen::start_up:
+            start_up(program);                                      // the disk check passed
+            return Screen::main_menu_full;
+
+        case Screen::error_report:
+            switch (error_report(program)) {
+                case ReportEnd::main_menu:     return Screen::main_menu_full;  // a disk failure: no highscores
+                case ReportEnd::program_end:   return Screen::end;             // any other, after a key
+            }
+            break;
+
+        case Screen::main_menu_full:
+            main_menu_full_entry(program);
+            return Screen::main_menu_list;
+
+        case Screen::main_menu_list:
+            switch (main_menu_list_entry(program)) {
+                case MenuChoice::start_game:   return Screen::new_game;
+                case MenuChoice::options:      return Screen::options;
+                case MenuChoice::highscores:   return Screen::highscore_tables;  // only while they are enabled
+                case MenuChoice::end_game:     return Screen::end;
+            }
+            break;
+
+        case Screen::options:
+            run_options_screen(platform, game.settings, program.menu_selection);
+            return Screen::main_menu_list;                          // the banner stays
+
+        case Screen::new_game:
+            switch (start_new_game(platform, game)) {
+                case GameEnd::abandoned:                                       // Esc
+                case GameEnd::lost:            return Screen::main_menu_full;  // after the key that leaves the board
+                case GameEnd::won:             return Screen::new_highscore;
+            }
+            break;
+
+        case Screen::new_highscore:
+            switch (enter_new_highscore(platform, scores, game.settings.level, game.clock.elapsed_time)) {
+                case HighscoreEntry::none:     return Screen::main_menu_full;
+                case HighscoreEntry::stored:   return Screen::highscore_tables;
+            }
+            break;
+
+        case Screen::highscore_tables:
+            show_highscore_tables(platform, scores);
+            return Screen::main_menu_full;
+
+        case Screen::end:
+            break;
     }
+    // clang-format on
     return Screen::end;
 }
 
@@ -33,17 +81,17 @@ void run_screens(Program& program, Screen first) {
         } catch (const Failure& failure) {
             // A failure abandons its screen.  The first one of the run is reported on
             // the title screen; a second one ends the program at once.
-            if (program.failure_reported) {
+            if (program.failure.reported) {
                 end_after_second_failure(program, failure.number);
                 next = Screen::end;
             } else {
-                program.recorded_failure = failure.number;
+                program.failure.recorded = failure.number;
                 next = Screen::error_report;
             }
         }
     }
     // Whatever way the program ends, the highscore file is not left open.
-    if (auto file = std::move(program.highscore_file)) {
+    if (auto file = std::move(program.highscores.file)) {
         try {
             file->close();
         } catch (const Failure&) {

@@ -1,6 +1,7 @@
 #pragma once
-// The screens of the program.  Each screen function runs its loop and returns the
-// screen that comes next; run_program is the only loop over them.
+// The screens of the program.  Each screen function runs its loop and returns
+// what happened on it; run_screen alone decides, by the flow table, which screen
+// comes next, and run_screens is the only loop over them.
 
 namespace sapperon {
 

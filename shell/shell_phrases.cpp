@@ -24,8 +24,8 @@ void say_title_lines(Platform& platform) {
     platform.say(std::string(credit_line_1) + " " + credit_line_2, Urgency::polite);
 }
 
-std::string menu_entry_phrase(float selection) {
-    const int i = static_cast<int>(selection);
+std::string menu_entry_phrase(int selection) {
+    const int i = selection;
     return std::string(entry_names[static_cast<std::size_t>(i)]) + ", " + std::to_string(i + 1) + " of " +
            std::to_string(entry_names.size());
 }

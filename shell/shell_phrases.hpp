@@ -13,7 +13,7 @@ void say_line(Platform& platform, std::string_view text, Urgency urgency = Urgen
 void say_title_lines(Platform& platform);
 
 // The selected entry: "GAME OPTIONS, 2 of 4".
-std::string menu_entry_phrase(float selection);
+std::string menu_entry_phrase(int selection);
 // On arrival and for the status key: "MAIN MENU, START GAME, 1 of 4".
 void say_menu(Program& program);
 // After a move of the selection.

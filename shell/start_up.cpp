@@ -7,19 +7,17 @@
 
 namespace sapperon {
 
-Screen start_up(Program& program) {
+void start_up(Program& program) {
     Platform& platform = program.platform;
 
     platform.random().seed(platform.seconds_since_midnight());
 
-    program.cell_size = 20;
-    program.settings.mines = 10;
-    program.settings.width = 9;
-    program.settings.height = 9;
+    program.game.settings.mines = 10;
+    program.game.settings.width = 9;
+    program.game.settings.height = 9;
 
     // No failure recorded yet; the screen the program was started from is cleared.
-    program.recorded_failure.reset();
-    program.failure_reported = false;
+    program.failure = {};
     platform.text().clear();
 
     platform.set_mode(VideoMode::text);
@@ -32,18 +30,18 @@ Screen start_up(Program& program) {
     constexpr std::string_view testing = "TESTING DISC ...";
     print_line(screen, 6, 2, testing, 31, 0);
     say_line(platform, testing);
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, program.highscores);
 
-    return finish_start_up(program);
+    finish_start_up(program);
 }
 
-Screen finish_start_up(Program& program) {
+void finish_start_up(Program& program) {
     Platform& platform = program.platform;
     TextScreen& screen = platform.text();
 
     constexpr std::string_view tested = "TESTING DISC .....: OK";
     constexpr std::string_view loaded = "NOW LOADING ......: OK";
-    if (program.highscores_disabled == 0) {
+    if (!program.highscores.disabled) {
         print_line(screen, 6, 2, tested, 15, 0);
         say_line(platform, tested);
     }
@@ -54,7 +52,6 @@ Screen finish_start_up(Program& program) {
     platform.pause(3.0);
 
     platform.set_mode(VideoMode::graphics);
-    return Screen::main_menu_full;
 }
 
 }  // namespace sapperon

@@ -146,7 +146,7 @@ TEST_P(FailurePaths, AreReportedAndLeaveAWholeFileWhole) {
     const std::string report = platform.report_rows.back();
     if (disk) {
         EXPECT_EQ(report, "DISC ERROR .......: NUMBER " + std::to_string(number) + " - NO HIGHSCORES SHOWN!   ");
-        EXPECT_EQ(program.highscores_disabled, 1);
+        EXPECT_TRUE(program.highscores.disabled);
         EXPECT_EQ(platform.beeps, 0);
         if (second_failure) {
             EXPECT_FALSE(ran_out) << "the second failure did not end the program";
@@ -162,7 +162,7 @@ TEST_P(FailurePaths, AreReportedAndLeaveAWholeFileWhole) {
     } else {
         EXPECT_EQ(report, ("UNKNOWN ERROR ....: NUMBER " + std::to_string(number)).append(55 - 28 - (number > 9), ' '));
         EXPECT_EQ(platform.beeps, 1);
-        EXPECT_EQ(program.highscores_disabled, 0);
+        EXPECT_FALSE(program.highscores.disabled);
         // One key (the first Down) ends the program.
         EXPECT_FALSE(ran_out);
         EXPECT_EQ(platform.keys.size(), 4U);

@@ -14,8 +14,8 @@
 #include "platform/keys.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/highscore_tables.hpp"
+#include "scores/highscores.hpp"
 #include "scores/new_highscore.hpp"
-#include "shell/program.hpp"
 #include "tests/support/fake_platform.hpp"
 
 namespace {
@@ -84,7 +84,7 @@ void check_start_up(const Bytes& before, bool existed, const Bytes& after) {
 // input of fewer than four bytes means no file at all.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FakePlatform platform;
-    Program program(platform);
+    Highscores scores;
     auto& files = platform.file_system.files;
     const bool existed = size >= 4;
     if (existed) files[highscore_file_name] = Bytes(data + 4, data + size);
@@ -92,33 +92,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int time = size >= 3 ? (data[1] << 8 | data[2]) % 10000 : 0;
     const Bytes original = existed ? files[highscore_file_name] : Bytes{};
 
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     check_start_up(original, existed, files[highscore_file_name]);
     const Bytes prepared = files[highscore_file_name];
 
     platform.press(keys::enter);
-    check(show_highscore_tables(program) == Screen::main_menu_full, "the tables screen went elsewhere");
+    show_highscore_tables(platform, scores);
     check(files[highscore_file_name] == prepared, "the tables screen changed the file");
 
     // A won game of the chosen level and time, and a name typed for it.
-    program.settings.level = static_cast<Level>(choice % 3);
-    apply_level_preset(program.settings);
-    program.elapsed_time = static_cast<float>(time);
+    const auto level = static_cast<Level>(choice % 3);
     const std::string name = std::string("Fuzzy Player With A Long Name").substr(0, (choice >> 2) % 31);
     platform.type(name);
     platform.press(keys::enter);
     platform.press(keys::space);  // leaves the tables screen
 
-    const int first = first_record_of_block(program.settings.level);
+    const int first = first_record_of_block(level);
     const float place_15 = time_value(decode_highscore_record(record_of(prepared, first + 14)).time.text());
-    const Screen next = enter_new_highscore(program);
+    const HighscoreEntry next = enter_new_highscore(platform, scores, level, time);
     const Bytes& saved = files[highscore_file_name];
     if (!(static_cast<float>(time) < place_15)) {
-        check(next == Screen::main_menu_full, "a time that does not qualify went on to the tables");
+        check(next == HighscoreEntry::none, "a time that does not qualify went on to the tables");
         check(saved == prepared, "a time that does not qualify changed the file");
         return 0;
     }
-    check(next == Screen::highscore_tables, "a qualifying time did not go on to the tables");
+    check(next == HighscoreEntry::stored, "a qualifying time did not go on to the tables");
     const std::size_t block_start = static_cast<std::size_t>(first - 1) * record_size;
     const std::size_t block_end = block_start + highscore_block_size * record_size;
     check(saved.size() == prepared.size(), "saving a block changed the length");
@@ -151,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 1; k < got.size(); ++k)
         check(time_value(got[k - 1].time.text()) <= time_value(got[k].time.text()), "the saved block is not in order");
 
-    check(show_highscore_tables(program) == Screen::main_menu_full, "the tables screen went elsewhere");
+    show_highscore_tables(platform, scores);
     check(files[highscore_file_name] == saved, "the tables screen changed the file");
     return 0;
 }

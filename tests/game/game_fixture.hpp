@@ -1,5 +1,5 @@
 #pragma once
-// A program with a fake platform, a board chosen as the menu would leave it, and
+// A game on a fake platform, a board chosen as the menu would leave it, and
 // the helpers the game's tests share.
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game.hpp"
 #include "game/minefield.hpp"
 #include "game/new_game.hpp"
 #include "game/settings.hpp"
 #include "platform/keys.hpp"
-#include "shell/program.hpp"
 #include "tests/support/fake_platform.hpp"
 
 namespace sapperon::testing {
@@ -19,38 +19,38 @@ namespace sapperon::testing {
 class GameTest : public ::testing::Test {
 protected:
     FakePlatform platform;
-    Program program{platform};
+    Game game;
 
     // The board of the next game and where its mines go; the Minefield is cleared
     // and the layout derived as the main menu does on its full entry.
     void board(std::int16_t width, std::int16_t height, std::vector<int> mines) {
-        program.settings.width = width;
-        program.settings.height = height;
-        program.settings.mines = static_cast<float>(mines.size());
-        recognise_level(program.settings);
+        game.settings.width = width;
+        game.settings.height = height;
+        game.settings.mines = static_cast<int>(mines.size());
+        recognise_level(game.settings);
         platform.fixed_mines = std::move(mines);
-        clear_minefield(program.field);
-        update_board_layout(program);
+        clear_minefield(game.board.field);
+        update_board_layout(game.board, game.settings);
     }
 
     void press(const std::string& key, int count = 1) { platform.press(key, count); }
 
     // Starts a game and plays the queued keys: the screen the game ended in, or
     // nothing when the keys ran out first.
-    std::optional<Screen> play() {
+    std::optional<GameEnd> play() {
         try {
-            return start_new_game(program);
+            return start_new_game(platform, game);
         } catch (const OutOfKeys&) {
             return std::nullopt;
         }
     }
 
-    [[nodiscard]] int cells() const { return program.settings.width * program.settings.height; }
+    [[nodiscard]] int cells() const { return game.settings.width * game.settings.height; }
 
     [[nodiscard]] int covered_safe_cells() const {
         int count = 0;
         for (int n = 1; n <= cells(); ++n)
-            if (program.field.content[n] != mine && program.field.uncovered[n] == 0) ++count;
+            if (game.board.field.content[n] != mine && game.board.field.uncovered[n] == 0) ++count;
         return count;
     }
 
@@ -58,9 +58,9 @@ protected:
     [[nodiscard]] std::string covered_map() const {
         std::string map;
         for (int n = 1; n <= cells(); ++n) {
-            const auto& f = program.field;
+            const auto& f = game.board.field;
             map += f.uncovered[n] == 0 ? '#' : f.content[n] == mine ? '*' : static_cast<char>('0' + f.content[n]);
-            if (n % program.settings.width == 0) map += '\n';
+            if (n % game.settings.width == 0) map += '\n';
         }
         return map;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/board_drawing.hpp"
 #include "tests/game/game_fixture.hpp"
 
 namespace sapperon::testing {
@@ -12,23 +13,24 @@ namespace {
 
 using MinefieldTest = GameTest;
 
-void set_board(Program& program, std::int16_t width, std::int16_t height, float mines) {
-    program.settings.width = width;
-    program.settings.height = height;
-    program.settings.mines = mines;
-    recognise_level(program.settings);
+void set_board(Game& game, std::int16_t width, std::int16_t height, int mines) {
+    game.settings.width = width;
+    game.settings.height = height;
+    game.settings.mines = mines;
+    recognise_level(game.settings);
+    update_board_layout(game.board, game.settings);
 }
 
-int mine_count(const Program& program) {
-    const int cells = program.settings.width * program.settings.height;
+int mine_count(const Game& game) {
+    const int cells = game.settings.width * game.settings.height;
     return static_cast<int>(
-        std::count(program.field.content.begin() + 1, program.field.content.begin() + cells + 1, mine));
+        std::count(game.board.field.content.begin() + 1, game.board.field.content.begin() + cells + 1, mine));
 }
 
 TEST_F(MinefieldTest, ClearingLeavesEntryZeroAlone) {
-    for (auto* array : {&program.field.content, &program.field.uncovered, &program.field.mark}) array->fill(5);
-    clear_minefield(program.field);
-    for (auto* array : {&program.field.content, &program.field.uncovered, &program.field.mark}) {
+    for (auto* array : {&game.board.field.content, &game.board.field.uncovered, &game.board.field.mark}) array->fill(5);
+    clear_minefield(game.board.field);
+    for (auto* array : {&game.board.field.content, &game.board.field.uncovered, &game.board.field.mark}) {
         EXPECT_EQ((*array)[0], 5);
         EXPECT_TRUE(std::all_of(array->begin() + 1, array->end(), [](auto v) { return v == 0; }));
     }
@@ -37,78 +39,79 @@ TEST_F(MinefieldTest, ClearingLeavesEntryZeroAlone) {
 TEST_F(MinefieldTest, LayoutFollowsTheSettings) {
     struct Case {
         std::int16_t width, height;
-        float mines;
-        float row_offset, column_offset, areas_left;
+        int mines;
+        float row_offset, column_offset;
+        int areas_left;
     };
     for (const Case& c : {Case{9, 9, 10, 6, 10.5, 71}, Case{16, 16, 40, 2.5, 7, 216}, Case{30, 16, 99, 2.5, 0, 381},
                           Case{30, 21, 157, 0, 0, 473}, Case{4, 4, 4, 8.5, 13, 12}}) {
-        set_board(program, c.width, c.height, c.mines);
-        update_board_layout(program);
-        EXPECT_EQ(program.row_offset, c.row_offset) << c.width << "x" << c.height;
-        EXPECT_EQ(program.column_offset, c.column_offset) << c.width << "x" << c.height;
-        EXPECT_EQ(program.areas_left, c.areas_left) << c.width << "x" << c.height;
+        set_board(game, c.width, c.height, c.mines);
+        update_board_layout(game.board, game.settings);
+        EXPECT_EQ(row_offset(game.board), c.row_offset) << c.width << "x" << c.height;
+        EXPECT_EQ(column_offset(game.board), c.column_offset) << c.width << "x" << c.height;
+        EXPECT_EQ(game.board.areas_left, c.areas_left) << c.width << "x" << c.height;
     }
 }
 
 TEST_F(MinefieldTest, RandomPlacementFillsTheSmallestBoardToItsLimit) {
-    set_board(program, 4, 4, 4);
-    for (int game = 0; game < 50; ++game) {
-        clear_minefield(program.field);
-        place_mines(program);
-        EXPECT_EQ(mine_count(program), 4);
-        for (int n = 1; n <= 16; ++n) EXPECT_EQ(program.field.uncovered[n] + program.field.mark[n], 0);
+    set_board(game, 4, 4, 4);
+    for (int round = 0; round < 50; ++round) {
+        clear_minefield(game.board.field);
+        place_mines(game.board, platform);
+        EXPECT_EQ(mine_count(game), 4);
+        for (int n = 1; n <= 16; ++n) EXPECT_EQ(game.board.field.uncovered[n] + game.board.field.mark[n], 0);
     }
 }
 
 TEST_F(MinefieldTest, RandomPlacementReachesEveryCellAndNoOther) {
-    set_board(program, 30, 21, 157);
+    set_board(game, 30, 21, 157);
     std::set<int> mined;
-    for (int game = 0; game < 40; ++game) {
-        clear_minefield(program.field);
-        place_mines(program);
-        ASSERT_EQ(mine_count(program), 157);
+    for (int round = 0; round < 40; ++round) {
+        clear_minefield(game.board.field);
+        place_mines(game.board, platform);
+        ASSERT_EQ(mine_count(game), 157);
         for (int n = 1; n <= 630; ++n)
-            if (program.field.content[n] == mine) mined.insert(n);
-        EXPECT_EQ(program.field.content[0], 0);
-        EXPECT_TRUE(std::all_of(program.field.content.begin() + 631, program.field.content.end(),
+            if (game.board.field.content[n] == mine) mined.insert(n);
+        EXPECT_EQ(game.board.field.content[0], 0);
+        EXPECT_TRUE(std::all_of(game.board.field.content.begin() + 631, game.board.field.content.end(),
                                 [](auto v) { return v == 0; }));
     }
     EXPECT_EQ(mined.size(), 630u);  // the last cell, 630, included
 }
 
 TEST_F(MinefieldTest, NextBoardDiffersFromTheLast) {
-    set_board(program, 9, 9, 10);
-    place_mines(program);
-    const auto first = program.field.content;
-    clear_minefield(program.field);
-    place_mines(program);
-    EXPECT_NE(program.field.content, first);
+    set_board(game, 9, 9, 10);
+    place_mines(game.board, platform);
+    const auto first = game.board.field.content;
+    clear_minefield(game.board.field);
+    place_mines(game.board, platform);
+    EXPECT_NE(game.board.field.content, first);
 }
 
 TEST_F(MinefieldTest, FixedMinesGoExactlyOnTheirCells) {
-    set_board(program, 9, 9, 3);
+    set_board(game, 9, 9, 3);
     platform.fixed_mines = std::vector<int>{81, 1, 40};
-    place_mines(program);
-    EXPECT_EQ(mine_count(program), 3);
-    for (int n : {1, 40, 81}) EXPECT_EQ(program.field.content[n], mine);
+    place_mines(game.board, platform);
+    EXPECT_EQ(mine_count(game), 3);
+    for (int n : {1, 40, 81}) EXPECT_EQ(game.board.field.content[n], mine);
 }
 
 // Counts on a 4-wide board from a picture of its mines ('*').
-std::string counted(Program& program, const std::string& mines) {
+std::string counted(Game& game, const std::string& mines) {
     const auto width = static_cast<std::int16_t>(mines.find('\n'));
     const auto height = static_cast<std::int16_t>(std::count(mines.begin(), mines.end(), '\n'));
-    set_board(program, width, height, 1);
-    clear_minefield(program.field);
+    set_board(game, width, height, 1);
+    clear_minefield(game.board.field);
     int n = 0;
     for (char ch : mines) {
         if (ch == '\n') continue;
         ++n;
-        if (ch == '*') program.field.content[n] = mine;
+        if (ch == '*') game.board.field.content[n] = mine;
     }
-    count_neighbours(program);
+    count_neighbours(game.board);
     std::string result;
     for (int i = 1; i <= width * height; ++i) {
-        result += program.field.content[i] == mine ? '*' : static_cast<char>('0' + program.field.content[i]);
+        result += game.board.field.content[i] == mine ? '*' : static_cast<char>('0' + game.board.field.content[i]);
         if (i % width == 0) result += '\n';
     }
     return result;
@@ -116,7 +119,7 @@ std::string counted(Program& program, const std::string& mines) {
 
 TEST_F(MinefieldTest, NeighbourCounts) {
     // A mine amid mines stays 9; no wrap from the end of a row to the next row.
-    EXPECT_EQ(counted(program,
+    EXPECT_EQ(counted(game,
                       "***.\n"
                       "***.\n"
                       "***.\n"
@@ -127,7 +130,7 @@ TEST_F(MinefieldTest, NeighbourCounts) {
               "***3\n"
               "343*\n"
               "*111\n");
-    EXPECT_EQ(counted(program,
+    EXPECT_EQ(counted(game,
                       "...*\n"
                       "*...\n"
                       "...*\n"
@@ -141,17 +144,17 @@ TEST_F(MinefieldTest, NeighbourCounts) {
 TEST_F(MinefieldTest, EveryNeighbourIsCounted) {
     // With every other cell mined, each safe cell counts exactly its neighbours:
     // three in a corner, five on an edge, eight inside.
-    set_board(program, 5, 4, 1);
-    clear_minefield(program.field);
-    for (int n = 1; n <= 20; ++n) program.field.content[n] = mine;
-    for (int n : {1, 3, 5, 11, 13, 20}) program.field.content[n] = 0;
-    count_neighbours(program);
-    EXPECT_EQ(program.field.content[1], 3);   // corner
-    EXPECT_EQ(program.field.content[5], 3);   // corner
-    EXPECT_EQ(program.field.content[20], 3);  // corner
-    EXPECT_EQ(program.field.content[3], 5);   // top edge
-    EXPECT_EQ(program.field.content[11], 5);  // left edge
-    EXPECT_EQ(program.field.content[13], 8);  // inside
+    set_board(game, 5, 4, 1);
+    clear_minefield(game.board.field);
+    for (int n = 1; n <= 20; ++n) game.board.field.content[n] = mine;
+    for (int n : {1, 3, 5, 11, 13, 20}) game.board.field.content[n] = 0;
+    count_neighbours(game.board);
+    EXPECT_EQ(game.board.field.content[1], 3);   // corner
+    EXPECT_EQ(game.board.field.content[5], 3);   // corner
+    EXPECT_EQ(game.board.field.content[20], 3);  // corner
+    EXPECT_EQ(game.board.field.content[3], 5);   // top edge
+    EXPECT_EQ(game.board.field.content[11], 5);  // left edge
+    EXPECT_EQ(game.board.field.content[13], 8);  // inside
 }
 
 }  // namespace

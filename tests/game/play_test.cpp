@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/board_drawing.hpp"
 #include "game/play_loop.hpp"
 #include "tests/game/game_fixture.hpp"
 
@@ -19,13 +20,14 @@ TEST_F(PlayTest, NewGameStartsOnTheTopLeftCell) {
     board(9, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     platform.set_clock(13, 14, 15, 0.75);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.cursor_cell, 1);
-    EXPECT_EQ(program.cursor_row, 7);
-    EXPECT_EQ(program.cursor_column, 11.5);
-    EXPECT_EQ(program.areas_left, 71);
-    EXPECT_EQ(program.mines_left, 10);
-    EXPECT_EQ(program.start_time, 13 * 3600 + 14 * 60 + 15);
-    EXPECT_EQ(program.elapsed_time, 0);
+    EXPECT_EQ(game.board.cursor_cell(), 1);
+    EXPECT_EQ(game.board.cursor, (CellPosition{1, 1}));
+    EXPECT_EQ(row_offset(game.board) + 1, 7);  // the grid square of cell 1
+    EXPECT_EQ(column_offset(game.board) + 1, 11.5);
+    EXPECT_EQ(game.board.areas_left, 71);
+    EXPECT_EQ(game.board.mines_left, 10);
+    EXPECT_EQ(game.clock.start_time, 13 * 3600 + 14 * 60 + 15);
+    EXPECT_EQ(game.clock.elapsed_time, 0);
     EXPECT_EQ(covered_safe_cells(), 71);
 }
 
@@ -33,8 +35,8 @@ TEST_F(PlayTest, NumberedCellOpensAlone) {
     board(9, 9, scattered_mines);
     press(keys::enter);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.field.uncovered[1], 1);
-    EXPECT_EQ(program.areas_left, 70);
+    EXPECT_EQ(game.board.field.uncovered[1], 1);
+    EXPECT_EQ(game.board.areas_left, 70);
     EXPECT_EQ(covered_safe_cells(), 70);
 }
 
@@ -55,7 +57,7 @@ TEST_F(PlayTest, FloodReachesOnlyAsFarAsItsSweeps) {
               "02#######\n"
               "012333332\n"
               "000000000\n");
-    EXPECT_EQ(program.areas_left, 40);
+    EXPECT_EQ(game.board.areas_left, 40);
     EXPECT_EQ(covered_safe_cells(), 40);
 
     // Enter on the top-left cell opens the other three; the sweeps run again
@@ -65,13 +67,13 @@ TEST_F(PlayTest, FloodReachesOnlyAsFarAsItsSweeps) {
     press(keys::left, 8);
     press(keys::enter);
     try {
-        play_loop(program);
+        play_loop(platform, game);
     } catch (const OutOfKeys&) {
     }
     EXPECT_EQ(covered_map().substr(0, 20),
               "02#######\n"
               "03#######\n");
-    EXPECT_EQ(program.areas_left, 36);
+    EXPECT_EQ(game.board.areas_left, 36);
     EXPECT_EQ(covered_safe_cells(), 36);
 }
 
@@ -85,10 +87,10 @@ TEST_F(PlayTest, FloodOpensAFlaggedCellAndKeepsItsFlagCounted) {
     press(keys::right);
     press(keys::space);  // on the opened cell: nothing
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.field.uncovered[2], 1);
-    EXPECT_EQ(program.field.mark[2], flag);
-    EXPECT_EQ(program.mines_left, 12);
-    EXPECT_EQ(program.areas_left, 36);
+    EXPECT_EQ(game.board.field.uncovered[2], 1);
+    EXPECT_EQ(game.board.field.mark[2], flag);
+    EXPECT_EQ(game.board.mines_left, 12);
+    EXPECT_EQ(game.board.areas_left, 36);
     EXPECT_EQ(covered_safe_cells(), 36);
 }
 
@@ -97,41 +99,41 @@ TEST_F(PlayTest, FlagRefusesEnterButAQuestionMarkDoesNot) {
     press(keys::space);  // flag
     press(keys::enter);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.field.uncovered[1], 0);
-    EXPECT_EQ(program.areas_left, 71);
+    EXPECT_EQ(game.board.field.uncovered[1], 0);
+    EXPECT_EQ(game.board.areas_left, 71);
 
     platform.keys.clear();
     press(keys::space);  // question mark
     press(keys::enter);
     try {
-        play_loop(program);
+        play_loop(platform, game);
     } catch (const OutOfKeys&) {
     }
-    EXPECT_EQ(program.field.uncovered[1], 1);
-    EXPECT_EQ(program.areas_left, 70);
+    EXPECT_EQ(game.board.field.uncovered[1], 1);
+    EXPECT_EQ(game.board.areas_left, 70);
 }
 
 TEST_F(PlayTest, MarksCycleAndMinesLeftFollowsTheFlags) {
     board(9, 9, scattered_mines);
     press(keys::space, 3);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.field.mark[1], no_mark);
-    EXPECT_EQ(program.mines_left, 10);
+    EXPECT_EQ(game.board.field.mark[1], no_mark);
+    EXPECT_EQ(game.board.mines_left, 10);
 
     struct Step {
         int mark;
         float mines_left;
     };
-    clear_minefield(program.field);
+    clear_minefield(game.board.field);
     for (const Step& step : {Step{flag, 9}, Step{question_mark, 10}, Step{no_mark, 10}}) {
         platform.keys.clear();
         press(keys::space);
         try {
-            play_loop(program);
+            play_loop(platform, game);
         } catch (const OutOfKeys&) {
         }
-        EXPECT_EQ(program.field.mark[1], step.mark);
-        EXPECT_EQ(program.mines_left, step.mines_left);
+        EXPECT_EQ(game.board.field.mark[1], step.mark);
+        EXPECT_EQ(game.board.mines_left, step.mines_left);
     }
 }
 
@@ -146,7 +148,7 @@ TEST_F(PlayTest, ElevenFlagsLeaveMinusOneMinesLeft) {
     press(keys::left);
     press(keys::space);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.mines_left, -1);
+    EXPECT_EQ(game.board.mines_left, -1);
 }
 
 TEST_F(PlayTest, CursorStopsAtTheEdges) {
@@ -157,15 +159,14 @@ TEST_F(PlayTest, CursorStopsAtTheEdges) {
     for (const Case& edge : {Case{1, 1, keys::left}, Case{1, 1, keys::up}, Case{4, 6, keys::right},
                              Case{5, 1, keys::down}, Case{5, 6, keys::right}, Case{5, 6, keys::down}}) {
         board(6, 5, {});
-        program.settings.mines = 0;
+        game.settings.mines = 0;
         platform.fixed_mines = std::vector<int>{};
         platform.keys.clear();
         go_to(edge.r, edge.c);
         press(edge.key, 3);
         EXPECT_FALSE(play());
-        EXPECT_EQ(program.cursor_cell, (edge.r - 1) * 6 + edge.c) << edge.r << "," << edge.c;
-        EXPECT_EQ(program.cursor_row, program.row_offset + static_cast<float>(edge.r));
-        EXPECT_EQ(program.cursor_column, program.column_offset + static_cast<float>(edge.c));
+        EXPECT_EQ(game.board.cursor_cell(), (edge.r - 1) * 6 + edge.c) << edge.r << "," << edge.c;
+        EXPECT_EQ(game.board.cursor, (CellPosition{edge.r, edge.c}));
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(PlayTest, EscAbandonsTheGame) {
     board(9, 9, scattered_mines);
     press(keys::right);
     press(keys::esc);
-    EXPECT_EQ(play(), Screen::main_menu_full);
+    EXPECT_EQ(play(), GameEnd::abandoned);
     EXPECT_TRUE(platform.keys.empty());
 }
 
@@ -183,9 +184,9 @@ TEST_F(PlayTest, LossWaitsForAKeyAndSwallowsIt) {
     press(keys::enter);
     press("");
     press(keys::enter);  // leaves the board; not passed on
-    EXPECT_EQ(play(), Screen::main_menu_full);
+    EXPECT_EQ(play(), GameEnd::lost);
     EXPECT_TRUE(platform.keys.empty());
-    EXPECT_EQ(program.areas_left, 70);  // the mine counted too
+    EXPECT_EQ(game.board.areas_left, 70);  // the mine counted too
 }
 
 TEST_F(PlayTest, MineOnTheLastSafeCellStillLoses) {
@@ -199,9 +200,9 @@ TEST_F(PlayTest, MineOnTheLastSafeCellStillLoses) {
     press(keys::left);
     press(keys::enter);
     press(keys::esc);
-    EXPECT_EQ(play(), Screen::main_menu_full);
-    EXPECT_EQ(program.areas_left, 0);
-    EXPECT_EQ(program.field.uncovered[2], 0);
+    EXPECT_EQ(play(), GameEnd::lost);
+    EXPECT_EQ(game.board.areas_left, 0);
+    EXPECT_EQ(game.board.field.uncovered[2], 0);
 }
 
 TEST_F(PlayTest, WinAfterTheLastSafeCellWaitsForAKey) {
@@ -211,20 +212,20 @@ TEST_F(PlayTest, WinAfterTheLastSafeCellWaitsForAKey) {
     press(keys::enter);
     press("", 20);
     press(keys::esc);  // leaves the board; not passed on
-    EXPECT_EQ(play(), Screen::new_highscore);
+    EXPECT_EQ(play(), GameEnd::won);
     EXPECT_TRUE(platform.keys.empty());
-    EXPECT_EQ(program.areas_left, 0);
+    EXPECT_EQ(game.board.areas_left, 0);
     EXPECT_EQ(covered_safe_cells(), 0);
-    EXPECT_EQ(program.elapsed_time, 1);  // the winning key came with the 7th poll
+    EXPECT_EQ(game.clock.elapsed_time, 1);  // the winning key came with the 7th poll
 }
 
 TEST_F(PlayTest, AreasLeftCountsTheCoveredSafeCells) {
     // A walk over a random MEDIUM board, one key at a time, until the game ends.
     board(16, 16, {});
-    program.settings.mines = 40;
-    recognise_level(program.settings);
+    game.settings.mines = 40;
+    recognise_level(game.settings);
     platform.fixed_mines.reset();
-    update_board_layout(program);
+    update_board_layout(game.board, game.settings);
     EXPECT_FALSE(play());
     const std::string moves[] = {keys::right, keys::down,  keys::enter, keys::space, keys::left,
                                  keys::right, keys::enter, keys::down,  keys::up,    keys::enter};
@@ -232,15 +233,15 @@ TEST_F(PlayTest, AreasLeftCountsTheCoveredSafeCells) {
     for (; keys_played < 400; ++keys_played) {
         const int i = keys_played;
         press(moves[i * 7 % 10]);
-        std::optional<Screen> ended;
+        std::optional<GameEnd> ended;
         try {
-            ended = play_loop(program);
+            ended = play_loop(platform, game);
         } catch (const OutOfKeys&) {
         }
-        const int n = static_cast<int>(program.cursor_cell);
-        if (ended || (program.field.uncovered[n] == 1 && program.field.content[n] == mine))
+        const int n = static_cast<int>(game.board.cursor_cell());
+        if (ended || (game.board.field.uncovered[n] == 1 && game.board.field.content[n] == mine))
             break;  // won, or lost and waiting for the key that leaves the board
-        ASSERT_EQ(program.areas_left, static_cast<float>(covered_safe_cells())) << "after key " << i;
+        ASSERT_EQ(game.board.areas_left, static_cast<float>(covered_safe_cells())) << "after key " << i;
     }
     EXPECT_GT(keys_played, 50);
 }
@@ -254,8 +255,8 @@ protected:
     }
     float after(double seconds) {
         platform.advance(seconds);
-        clock_step(program);
-        return program.elapsed_time;
+        clock_step(platform, game.clock);
+        return game.clock.elapsed_time;
     }
 };
 
@@ -286,7 +287,7 @@ TEST_F(ClockTest, StopsAt9999) {
     // The next game counts from 0 again.
     board(9, 9, scattered_mines);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.elapsed_time, 0);
+    EXPECT_EQ(game.clock.elapsed_time, 0);
     EXPECT_EQ(after(1), 1);
 }
 
@@ -295,7 +296,7 @@ TEST_F(ClockTest, RunsWhileThePlayerThinks) {
     platform.seconds_per_poll = 0.01;
     press("", 250);
     EXPECT_FALSE(play());
-    EXPECT_EQ(program.elapsed_time, 2);
+    EXPECT_EQ(game.clock.elapsed_time, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line and the pictures at the end of a game.
 #include <gtest/gtest.h>
 
+#include "game/board_drawing.hpp"
 #include "game/play_loop.hpp"
 #include "gfx/number_text.hpp"
 #include "platform/headless/screen_reading.hpp"
@@ -35,8 +36,8 @@ protected:
 
     // Pixel (x, y) of the cell in row r, column c, measured from the cell's corner.
     int cell_pixel(int r, int c, int x, int y) {
-        const int left = to_pixel(20 * (program.column_offset + static_cast<float>(c)));
-        const int top = to_pixel(20 * (program.row_offset + static_cast<float>(r)));
+        const int left = to_pixel(20 * (column_offset(game.board) + static_cast<float>(c)));
+        const int top = to_pixel(20 * (row_offset(game.board) + static_cast<float>(r)));
         return at(left + x, top + y);
     }
     // The colours of a cell's four edges, read at their middles: top, left, bottom, right.
@@ -48,7 +49,7 @@ protected:
 
     void keep_playing() {
         try {
-            play_loop(program);
+            play_loop(platform, game);
         } catch (const OutOfKeys&) {
         }
     }
@@ -108,8 +109,8 @@ TEST_F(ScreenTest, BoardsAtTheScreensEdges) {
 TEST_F(ScreenTest, HardBoardChangedAndChangedBackShowsHard) {
     board(30, 16, std::vector<int>(99));
     for (int i = 0; i < 99; ++i) (*platform.fixed_mines)[static_cast<std::size_t>(i)] = i + 1;
-    raise_mines(program.settings);
-    lower_mines(program.settings);
+    raise_mines(game.settings);
+    lower_mines(game.settings);
     EXPECT_FALSE(play());
     EXPECT_EQ(text_at(screen(), 60, 59, 13), "LEVEL: HARD  ");
     EXPECT_EQ(at(0, 60), 7);
@@ -220,7 +221,7 @@ TEST_F(ScreenTest, KeysThatChangeNothingDrawNothing) {
         SCOPED_TRACE(c.what);
         platform.keys.clear();
         platform.set_clock(12, 0, 0, 0.25);
-        program.last_clock_second = -1;  // a second the clock has not shown
+        game.clock.last_clock_second = -1;  // a second the clock has not shown
         board(9, 9, scattered_mines);
         platform.voice = true;  // what the game says stays beside the picture
         for (const std::string& key : c.before) press(key);
@@ -301,7 +302,7 @@ TEST_F(ScreenTest, WinFlagsEveryMineAndShowsNoMinesLeft) {
     press(keys::left);
     press(keys::enter);    // the last safe cell
     EXPECT_FALSE(play());  // the keys ran out in the wait at the end
-    EXPECT_EQ(program.mines_left, -1);
+    EXPECT_EQ(game.board.mines_left, -1);
     EXPECT_EQ(status_value(39), " 0  ");
     EXPECT_EQ(status_value(21), " 0  ");
     EXPECT_EQ(edges(1, 2), flat);  // the cursor is gone

@@ -8,11 +8,11 @@
 namespace sapperon {
 namespace {
 
-GameSettings board(std::int16_t width, std::int16_t height, float mines, Level level) {
+GameSettings board(std::int16_t width, std::int16_t height, int mines, Level level) {
     return GameSettings{width, height, mines, level};
 }
 
-void expect_board(const GameSettings& s, std::int16_t width, std::int16_t height, float mines, Level level) {
+void expect_board(const GameSettings& s, std::int16_t width, std::int16_t height, int mines, Level level) {
     EXPECT_EQ(s.width, width);
     EXPECT_EQ(s.height, height);
     EXPECT_EQ(s.mines, mines);

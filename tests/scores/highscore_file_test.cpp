@@ -26,7 +26,7 @@ public:
 using PrepareTest = ScoresTest;
 
 TEST_F(PrepareTest, FirstStartCreatesFortyEightDefaultRecords) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
 
     ASSERT_EQ(file().size(), 6144U);
     for (int n = 1; n <= 48; ++n) {
@@ -35,14 +35,14 @@ TEST_F(PrepareTest, FirstStartCreatesFortyEightDefaultRecords) {
     }
     // The defaults go in as one write, then record 48 once more.
     EXPECT_EQ(platform.file_system.writes, 2);
-    EXPECT_NE(program.highscore_file, nullptr) << "the file stays open";
-    EXPECT_FALSE(program.highscore_file_was_new);
+    EXPECT_NE(scores.file, nullptr) << "the file stays open";
+    EXPECT_FALSE(scores.file_was_new);
 }
 
 TEST(PrepareClockTest, EveryDefaultRecordTakesTheDateAndTimeAnew) {
     TickingPlatform platform;
-    Program program{platform};
-    prepare_highscore_file(program);
+    Highscores scores;
+    prepare_highscore_file(platform, scores);
 
     auto& bytes = platform.file_system.files[highscore_file_name];
     auto clock_of = [&](int n) {
@@ -62,7 +62,7 @@ TEST_F(PrepareTest, ExistingFullFileKeepsItsRecordsAndRewritesRecord48) {
     for (int n = 1; n <= 48; ++n) file()[static_cast<std::size_t>(n * 128 - 1)] = 0xAB;  // filler of the old writer
     const auto before = file();
 
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
 
     ASSERT_EQ(file().size(), 6144U);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 47 * 128, file().begin())) << "records 1-47 unchanged";
@@ -70,12 +70,12 @@ TEST_F(PrepareTest, ExistingFullFileKeepsItsRecordsAndRewritesRecord48) {
         << "record 48 is empty, with the other fields of record 1";
     EXPECT_TRUE(filler_is_zero(48));
     EXPECT_EQ(platform.file_system.writes, 1);
-    EXPECT_FALSE(program.highscore_file_was_new);
+    EXPECT_FALSE(scores.file_was_new);
 }
 
 TEST_F(PrepareTest, FileShorterThanOneRecordCountsAsNew) {
     file().assign(100, 'x');
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
 
     ASSERT_EQ(file().size(), 6144U);
     EXPECT_EQ(data_of(1), default_data);
@@ -85,7 +85,7 @@ TEST_F(PrepareTest, FileShorterThanOneRecordCountsAsNew) {
 TEST_F(PrepareTest, FileWithOneRecordIsExtendedByRecord48Only) {
     file().assign(200, 'x');
     put(1, make_record("33", "Bob"));
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
 
     ASSERT_EQ(file().size(), 6144U);
     EXPECT_EQ(data_of(1).substr(0, 7), "33  Bob");
@@ -99,15 +99,15 @@ TEST_F(PrepareTest, FileWithOneRecordIsExtendedByRecord48Only) {
 TEST_F(PrepareTest, DiskFullWhileWritingTheDefaultsLeavesNothingBehindToKeep) {
     platform.file_system.fail_next["write"] = failure_number::disk_full;
     try {
-        prepare_highscore_file(program);
+        prepare_highscore_file(platform, scores);
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.number, 61);
     }
     // The report may delete the file: it held no whole record, and the failed
     // write added nothing.  The write that ran out of space closed the file.
-    EXPECT_TRUE(program.highscore_file_was_new);
-    EXPECT_EQ(program.highscore_file, nullptr);
+    EXPECT_TRUE(scores.file_was_new);
+    EXPECT_EQ(scores.file, nullptr);
     EXPECT_TRUE(file().empty());
 }
 
@@ -115,8 +115,8 @@ TEST_F(PrepareTest, DiskFullWhenRewritingRecord48OfAnExistingFileKeepsTheFile) {
     make_empty_file();
     const auto before = file();
     platform.file_system.fail_next["write"] = failure_number::disk_full;
-    EXPECT_THROW(prepare_highscore_file(program), Failure);
-    EXPECT_FALSE(program.highscore_file_was_new) << "a file with records must never be deleted";
+    EXPECT_THROW(prepare_highscore_file(platform, scores), Failure);
+    EXPECT_FALSE(scores.file_was_new) << "a file with records must never be deleted";
     EXPECT_EQ(file(), before);
 }
 
@@ -124,20 +124,20 @@ TEST_F(PrepareTest, FailuresOfOpenAndReadGoOnToTheReport) {
     for (const char* op : {"open", "read"}) {
         platform.file_system.fail_next[op] = failure_number::permission_denied;
         try {
-            prepare_highscore_file(program);
+            prepare_highscore_file(platform, scores);
             ADD_FAILURE() << op << ": no failure";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.number, 70) << op;
         }
-        EXPECT_FALSE(program.highscore_file_was_new) << op;
+        EXPECT_FALSE(scores.file_was_new) << op;
     }
 }
 
 TEST_F(ScoresTest, RecordsReadBeyondTheEndAreZeroAndNotWhole) {
     file().assign(130, ' ');
-    open_highscore_file(program);
-    EXPECT_TRUE(read_highscore_record(program, 1).whole);
-    const HighscoreRead second = read_highscore_record(program, 2);
+    open_highscore_file(platform, scores);
+    EXPECT_TRUE(read_highscore_record(platform, scores, 1).whole);
+    const HighscoreRead second = read_highscore_record(platform, scores, 2);
     EXPECT_FALSE(second.whole);
     EXPECT_EQ(second.record.time.text(), "  \0\0"s);
     EXPECT_EQ(second.record.clock.text(), std::string(8, '\0'));

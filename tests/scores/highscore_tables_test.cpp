@@ -17,35 +17,35 @@ namespace {
 using TablesTest = ScoresTest;
 
 TEST_F(TablesTest, DisabledHighscoresDrawNothingAndTouchNoFile) {
-    program.highscores_disabled = 1;
+    scores.disabled = true;
     platform.graphics().plot(100, 100, 9);
-    EXPECT_EQ(show_highscore_tables(program), Screen::main_menu_full);
+    EXPECT_NO_THROW(show_highscore_tables(platform, scores));
     EXPECT_EQ(platform.graphics().at(100, 100), 9);
     EXPECT_FALSE(file_exists());
     EXPECT_EQ(platform.polls, 0);
 }
 
 TEST_F(TablesTest, WaitsForAnyKeyAndLeavesTheFileClosed) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     platform.keys = {"", "", keys::up, "x"};
-    EXPECT_EQ(show_highscore_tables(program), Screen::main_menu_full);
+    EXPECT_NO_THROW(show_highscore_tables(platform, scores));
     EXPECT_EQ(platform.polls, 3) << "the arrow key ends the screen and is taken whole";
     EXPECT_EQ(platform.keys.size(), 1U);
-    EXPECT_EQ(program.highscore_file, nullptr);
+    EXPECT_EQ(scores.file, nullptr);
 }
 
 TEST_F(TablesTest, ReadFailureGoesOnToTheReport) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     platform.file_system.fail_next["read"] = failure_number::disk_media_error;
     platform.press(keys::enter);
-    EXPECT_THROW(show_highscore_tables(program), Failure);
+    EXPECT_THROW(show_highscore_tables(platform, scores), Failure);
 }
 
 class TablesScreenTest : public ScoresTest {
 protected:
     const Framebuffer& show() {
         platform.press(keys::enter);
-        EXPECT_EQ(show_highscore_tables(program), Screen::main_menu_full);
+        EXPECT_NO_THROW(show_highscore_tables(platform, scores));
         return platform.graphics();
     }
     std::string text(float row, float column, int length) {
@@ -56,7 +56,7 @@ protected:
 constexpr float place_row_base[] = {5, 24, 43};
 
 TEST_F(TablesScreenTest, FreshFileShowsTitlesHeadsAndPlacesButNoEntries) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     show();
     EXPECT_EQ(text(2, 30, 21), "HIGHSCORES LEVEL EASY");
     EXPECT_EQ(text(23, 29, 23), "HIGHSCORES LEVEL MEDIUM");
@@ -128,7 +128,7 @@ TEST_F(TablesScreenTest, PlaceOneIsYellowAndGreenTheOthersCyan) {
 }
 
 TEST_F(TablesScreenTest, LatticeFramesThreeBoxesInTilesOfOneColour) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     const Framebuffer& screen = show();
     const int c = screen.at(89, 19);  // the centre of the top-left tile
     ASSERT_GE(c, 1);
@@ -163,7 +163,7 @@ TEST_F(TablesScreenTest, LatticeFramesThreeBoxesInTilesOfOneColour) {
 }
 
 TEST_F(TablesScreenTest, TileColourIsDrawnAfreshFromTheClockAtEveryShowing) {
-    prepare_highscore_file(program);
+    prepare_highscore_file(platform, scores);
     std::set<int> colours;
     for (int second = 0; second < 120; ++second) {
         platform.set_clock(14, second / 60, second % 60, 0.25);

@@ -1,5 +1,5 @@
 #pragma once
-// A program on the fake platform with its highscore file in memory, and helpers
+// The highscores on the fake platform with their file in memory, and helpers
 // that build and inspect the file's bytes.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/settings.hpp"
 #include "scores/highscore_file.hpp"
-#include "shell/program.hpp"
+#include "scores/highscores.hpp"
 #include "tests/support/fake_platform.hpp"
 
 namespace sapperon::testing {
@@ -27,7 +28,10 @@ inline HighscoreRecord make_record(const std::string& time, const std::string& n
 class ScoresTest : public ::testing::Test {
 protected:
     FakePlatform platform;
-    Program program{platform};
+    Highscores scores;
+    // The game that a new highscore entry follows.
+    Level level = Level::easy;
+    int elapsed_time = 0;
 
     std::vector<std::uint8_t>& file() { return platform.file_system.files[highscore_file_name]; }
     bool file_exists() const { return platform.file_system.files.contains(highscore_file_name); }

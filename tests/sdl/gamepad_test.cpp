@@ -197,8 +197,8 @@ TEST(GamepadMenu, TheDpadMovesTheMenuAndATakesTheEntry) {
             pad->button(SDL_CONTROLLER_BUTTON_A, true);
         }
     };
-    EXPECT_EQ(main_menu_full_entry(program), Screen::main_menu_list);
-    EXPECT_EQ(main_menu_list_entry(program), Screen::options);
+    main_menu_full_entry(program);
+    EXPECT_EQ(main_menu_list_entry(program), MenuChoice::options);
     EXPECT_EQ(program.menu_selection, 1);
     EXPECT_NE(platform.graphics().at(240, 186 + 48), filled_before);  // GAME OPTIONS is marked
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/board_drawing.hpp"
 #include "platform/keys.hpp"
 #include "scores/highscore_file.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -43,8 +44,8 @@ TEST_F(MainMenu, ArrowsMoveTheSelectionAroundAndOtherKeysAreIgnored) {
 TEST_F(MainMenu, EnterLeavesByTheSelectedEntry) {
     const struct {
         int downs;
-        Screen next;
-    } cases[] = {{0, Screen::new_game}, {1, Screen::options}, {2, Screen::highscore_tables}};
+        MenuChoice next;
+    } cases[] = {{0, MenuChoice::start_game}, {1, MenuChoice::options}, {2, MenuChoice::highscores}};
     for (const auto& c : cases) {
         ShellPlatform platform;
         Program program(platform);
@@ -55,7 +56,7 @@ TEST_F(MainMenu, EnterLeavesByTheSelectedEntry) {
 }
 
 TEST_F(MainMenu, HighscoresDoNothingWhileDisabled) {
-    program.highscores_disabled = 1;
+    program.highscores.disabled = true;
     platform.press(keys::down, 2);
     platform.press(keys::enter);
     platform.press(keys::enter);
@@ -72,19 +73,19 @@ TEST_F(MainMenu, EndGameLeavesThroughTheTextModeAndClosesTheFile) {
         }
     } platform;
     Program program(platform);
-    program.highscore_file = platform.file_system.open(highscore_file_name);
+    program.highscores.file = platform.file_system.open(highscore_file_name);
     platform.file_system.fail_next["close"] = 70;  // shows that the file was closed
     platform.press(keys::up);
     platform.press(keys::enter);
 
     EXPECT_THROW(main_menu_list_entry(program), Failure);
     EXPECT_EQ(platform.modes, (std::vector<VideoMode>{VideoMode::graphics_350, VideoMode::text}));
-    EXPECT_EQ(program.highscore_file, nullptr);
+    EXPECT_EQ(program.highscores.file, nullptr);
 
     // Without a file to close it simply ends.
     platform.press(keys::up);
     platform.press(keys::enter);
-    EXPECT_EQ(main_menu_list_entry(program), Screen::end);
+    EXPECT_EQ(main_menu_list_entry(program), MenuChoice::end_game);
     EXPECT_EQ(platform.mode(), VideoMode::text);
 }
 
@@ -97,26 +98,26 @@ TEST_F(MainMenu, ListEntryDerivesTheBoardLayoutFromTheSettings) {
         {{30, 16, 99, Level::hard}, 2.5f, 0, 381},
     };
     for (const auto& c : cases) {
-        program.settings = c.settings;
+        program.game.settings = c.settings;
         EXPECT_THROW(main_menu_list_entry(program), OutOfKeys);
-        EXPECT_EQ(program.row_offset, c.row_offset);
-        EXPECT_EQ(program.column_offset, c.column_offset);
-        EXPECT_EQ(program.areas_left, c.areas_left);
+        EXPECT_EQ(row_offset(program.game.board), c.row_offset);
+        EXPECT_EQ(column_offset(program.game.board), c.column_offset);
+        EXPECT_EQ(program.game.board.areas_left, c.areas_left);
     }
 }
 
 TEST_F(MainMenu, FullEntryClearsTheBoardAndTheScreen) {
-    program.field.content[0] = 4;
-    program.field.content[1] = 9;
-    program.field.uncovered[650] = 1;
-    program.field.mark[325] = 2;
+    program.game.board.field.content[0] = 4;
+    program.game.board.field.content[1] = 9;
+    program.game.board.field.uncovered[650] = 1;
+    program.game.board.field.mark[325] = 2;
     platform.graphics().fill_box(0, 0, 639, 479, 5);
 
-    EXPECT_EQ(main_menu_full_entry(program), Screen::main_menu_list);
-    EXPECT_EQ(program.field.content[0], 4);
-    EXPECT_EQ(program.field.content[1], 0);
-    EXPECT_EQ(program.field.uncovered[650], 0);
-    EXPECT_EQ(program.field.mark[325], 0);
+    main_menu_full_entry(program);
+    EXPECT_EQ(program.game.board.field.content[0], 4);
+    EXPECT_EQ(program.game.board.field.content[1], 0);
+    EXPECT_EQ(program.game.board.field.uncovered[650], 0);
+    EXPECT_EQ(program.game.board.field.mark[325], 0);
     EXPECT_EQ(platform.graphics().at(639, 479), 0);
     EXPECT_EQ(platform.graphics().at(0, 100), 0);
 }

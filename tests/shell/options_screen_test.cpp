@@ -47,22 +47,23 @@ TEST_F(OptionsScreen, ArrowsChangeTheSelectedRowsValue) {
         SCOPED_TRACE(c.what);
         ShellPlatform platform;
         Program program(platform);
-        program.settings = c.start;
+        program.game.settings = c.start;
         for (const std::string& key : c.keys) platform.press(key);
-        EXPECT_THROW(run_options_screen(program), OutOfKeys);
-        EXPECT_EQ(program.settings.width, c.result.width);
-        EXPECT_EQ(program.settings.height, c.result.height);
-        EXPECT_EQ(program.settings.mines, c.result.mines);
-        EXPECT_EQ(program.settings.level, c.result.level);
+        EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
+        EXPECT_EQ(program.game.settings.width, c.result.width);
+        EXPECT_EQ(program.game.settings.height, c.result.height);
+        EXPECT_EQ(program.game.settings.mines, c.result.mines);
+        EXPECT_EQ(program.game.settings.level, c.result.level);
     }
 }
 
 TEST_F(OptionsScreen, UpAndDownWrapAroundTheFiveRows) {
     platform.press(keys::up);
-    EXPECT_THROW(run_options_screen(program), OutOfKeys);
+    EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
     EXPECT_EQ(program.menu_selection, 4);
     platform.press(keys::down, 6);
-    EXPECT_THROW(run_options_screen(program), OutOfKeys);  // starts again on LEVEL
+    EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection),
+                 OutOfKeys);  // starts again on LEVEL
     EXPECT_EQ(program.menu_selection, 1);
 }
 
@@ -70,16 +71,16 @@ TEST_F(OptionsScreen, EscLeavesFromEveryRowAndEnterOnlyFromMainMenu) {
     for (int row = 0; row < 5; ++row) {
         platform.press(keys::down, row);
         platform.press(keys::esc);
-        EXPECT_EQ(run_options_screen(program), Screen::main_menu_list);
+        EXPECT_NO_THROW(run_options_screen(platform, program.game.settings, program.menu_selection));
     }
     platform.press(keys::up);
     platform.press(keys::enter);
-    EXPECT_EQ(run_options_screen(program), Screen::main_menu_list);
+    EXPECT_NO_THROW(run_options_screen(platform, program.game.settings, program.menu_selection));
     EXPECT_TRUE(platform.keys.empty());
 }
 
 TEST_F(OptionsScreen, DrawsLabelsValuesAndMarkers) {
-    program.settings = {30, 21, 157, Level::custom};
+    program.game.settings = {30, 21, 157, Level::custom};
     platform.press(keys::down);
     platform.queue_action("look", [&] {
         const Framebuffer& screen = platform.graphics();
@@ -96,7 +97,7 @@ TEST_F(OptionsScreen, DrawsLabelsValuesAndMarkers) {
         EXPECT_EQ(screen.at(230, 200), 12);
         EXPECT_EQ(screen.at(250, 220), 8);
     });
-    EXPECT_THROW(run_options_screen(program), OutOfKeys);
+    EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
 }
 
 TEST_F(OptionsScreen, ShorterNumbersWipeOutLongerOnes) {
@@ -107,7 +108,7 @@ TEST_F(OptionsScreen, ShorterNumbersWipeOutLongerOnes) {
         EXPECT_EQ(graphics_text(platform.graphics(), 21, 41, 6), "CUSTOM");
     });
     platform.press(keys::left);
-    EXPECT_THROW(run_options_screen(program), OutOfKeys);
+    EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
     EXPECT_EQ(graphics_text(platform.graphics(), 27, 40, 4), " 9  ");
     EXPECT_EQ(graphics_text(platform.graphics(), 21, 41, 6), "EASY  ");
 }
@@ -116,7 +117,7 @@ TEST_F(OptionsScreen, LeavingBlanksBelowTheBannerOnly) {
     Framebuffer& screen = platform.graphics();
     screen.fill_box(0, 0, 639, 479, 6);
     platform.press(keys::esc);
-    EXPECT_EQ(run_options_screen(program), Screen::main_menu_list);
+    EXPECT_NO_THROW(run_options_screen(platform, program.game.settings, program.menu_selection));
     EXPECT_EQ(screen.at(0, 99), 6);
     EXPECT_EQ(screen.at(639, 99), 6);
     for (int x : {0, 240, 300, 639})
@@ -166,14 +167,14 @@ TEST_F(OptionsScreen, EachKeyDrawsAgainWhatItsRowAsks) {
         SCOPED_TRACE(c.what);
         ShellPlatform platform;
         Program program(platform);
-        program.settings = c.start;
+        program.game.settings = c.start;
         Framebuffer& screen = platform.graphics();
         platform.press(keys::down, c.row);
         platform.queue_action("scribble", [&] {
             for (const Spot& spot : spots) screen.plot(spot.x, spot.y, 13);
         });
         platform.press(c.key);
-        EXPECT_THROW(run_options_screen(program), OutOfKeys);
+        EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
         const bool expected[] = {c.name, c.width, c.height, c.mines};
         for (int v = 0; v < 4; ++v) EXPECT_EQ(screen.at(spots[v].x, spots[v].y) != 13, expected[v]) << "value " << v;
     }

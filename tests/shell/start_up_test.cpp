@@ -14,16 +14,14 @@ namespace {
 using StartUp = ShellTest;
 
 TEST_F(StartUp, FirstStartReportsBothOkLinesPausesAndSwitchesToGraphics) {
-    program.settings = GameSettings{20, 20, 50, Level::custom};
-    program.cell_size = 0;
+    program.game.settings = GameSettings{20, 20, 50, Level::custom};
 
-    EXPECT_EQ(start_up(program), Screen::main_menu_full);
+    start_up(program);
 
-    EXPECT_EQ(program.settings.width, 9);
-    EXPECT_EQ(program.settings.height, 9);
-    EXPECT_EQ(program.settings.mines, 10);
-    EXPECT_EQ(program.cell_size, 20);
-    EXPECT_EQ(program.highscores_disabled, 0);
+    EXPECT_EQ(program.game.settings.width, 9);
+    EXPECT_EQ(program.game.settings.height, 9);
+    EXPECT_EQ(program.game.settings.mines, 10);
+    EXPECT_FALSE(program.highscores.disabled);
     EXPECT_EQ(platform.mode(), VideoMode::graphics);
     EXPECT_DOUBLE_EQ(platform.paused, 3.0);
     EXPECT_EQ(platform.beeps, 0);
@@ -90,8 +88,8 @@ TEST_F(StartUp, DiskFailureOfTheOpenIsReportedAndTheGameGoesOnWithoutHighscores)
         EXPECT_EQ(text.cell(6, 2).foreground(), 15);
         // No OK line on row 6; the loading line below the report.
         EXPECT_EQ(text_row(text, 7, 1, 24), " NOW LOADING ......: OK ");
-        EXPECT_EQ(program.highscores_disabled, 1);
-        EXPECT_EQ(program.highscore_file, nullptr);
+        EXPECT_TRUE(program.highscores.disabled);
+        EXPECT_EQ(program.highscores.file, nullptr);
         EXPECT_EQ(platform.mode(), VideoMode::graphics);
         EXPECT_DOUBLE_EQ(platform.paused, 3.0);
         EXPECT_EQ(platform.beeps, 0);
@@ -103,12 +101,12 @@ TEST_F(StartUp, UnknownFailureBeepsWaitsForAKeyAndEnds) {
         SCOPED_TRACE(number);
         ShellPlatform platform;
         Program program(platform);
-        program.recorded_failure = number;
+        program.failure.recorded = number;
         platform.press("");
         platform.press("");
         platform.press("x");
 
-        EXPECT_EQ(error_report(program), Screen::end);
+        EXPECT_EQ(error_report(program), ReportEnd::program_end);
 
         const TextScreen& text = platform.text();
         const std::string number_text = number < 0 ? std::to_string(number) : " " + std::to_string(number);
@@ -123,7 +121,7 @@ TEST_F(StartUp, UnknownFailureBeepsWaitsForAKeyAndEnds) {
         EXPECT_TRUE(platform.keys.empty());
         EXPECT_EQ(platform.mode(), VideoMode::text);
         EXPECT_DOUBLE_EQ(platform.paused, 0);
-        EXPECT_EQ(program.highscores_disabled, 0);
+        EXPECT_FALSE(program.highscores.disabled);
     }
 }
 
@@ -138,11 +136,11 @@ TEST_F(StartUp, UnknownFailureOfTheDiskCheckEndsTheProgram) {
 
 // A report closes the highscore file, whatever its close says.
 TEST_F(StartUp, ReportClosesTheOpenFileQuietly) {
-    program.highscore_file = files.open(highscore_file_name);
+    program.highscores.file = files.open(highscore_file_name);
     files.fail_next["close"] = 70;
-    program.recorded_failure = 72;
-    EXPECT_EQ(error_report(program), Screen::main_menu_full);
-    EXPECT_EQ(program.highscore_file, nullptr);
+    program.failure.recorded = 72;
+    EXPECT_EQ(error_report(program), ReportEnd::main_menu);
+    EXPECT_EQ(program.highscores.file, nullptr);
     EXPECT_TRUE(files.fail_next.empty());
 }
 
@@ -166,22 +164,22 @@ TEST_F(StartUp, DiskFullRemovesOnlyAFileThisRunCreated) {
         ShellPlatform platform;
         Program program(platform);
         platform.file_system.files[highscore_file_name] = std::vector<std::uint8_t>(300, 'x');
-        program.highscore_file = platform.file_system.open(highscore_file_name);
-        program.highscore_file_was_new = c.file_was_new;
-        program.recorded_failure = c.failure;
+        program.highscores.file = platform.file_system.open(highscore_file_name);
+        program.highscores.file_was_new = c.file_was_new;
+        program.failure.recorded = c.failure;
         if (c.delete_fails) platform.file_system.fail_next["delete"] = 75;
 
-        EXPECT_EQ(error_report(program), Screen::main_menu_full);
+        EXPECT_EQ(error_report(program), ReportEnd::main_menu);
         EXPECT_EQ(platform.file_system.files.count(highscore_file_name), c.file_kept ? 1U : 0U);
-        EXPECT_EQ(program.highscores_disabled, 1);
-        EXPECT_EQ(program.highscore_file, nullptr);
+        EXPECT_TRUE(program.highscores.disabled);
+        EXPECT_EQ(program.highscores.file, nullptr);
     }
 }
 
 TEST_F(StartUp, DiskFullWhileWritingTheDefaultRecordsRemovesTheNewFile) {
     files.fail_next["write"] = 61;
     EXPECT_THROW(run_screens(program, Screen::start_up), OutOfKeys);
-    EXPECT_EQ(program.recorded_failure, 61);
+    EXPECT_EQ(program.failure.recorded, 61);
     EXPECT_EQ(files.files.count(highscore_file_name), 0U);
     EXPECT_EQ(text_row(platform.text(), 6, 2, 52), "DISC ERROR .......: NUMBER 61 - NO HIGHSCORES SHOWN!");
 }
@@ -191,8 +189,8 @@ TEST_F(StartUp, DiskFullOnAnExistingFileLeavesItAsItWas) {
     files.files[highscore_file_name] = bytes;
     files.fail_next["write"] = 61;
     EXPECT_THROW(run_screens(program, Screen::start_up), OutOfKeys);
-    EXPECT_EQ(program.recorded_failure, 61);
-    EXPECT_EQ(program.highscores_disabled, 1);
+    EXPECT_EQ(program.failure.recorded, 61);
+    EXPECT_TRUE(program.highscores.disabled);
     EXPECT_EQ(files.files.at(highscore_file_name), bytes);
 }
 
@@ -204,7 +202,7 @@ TEST(SecondFailure, MessageNamesTheFailureAndItsNumber) {
 
 // A failure while the first one is being reported is not trapped again.
 TEST_F(StartUp, SecondFailureEndsTheProgramAtOnceWithAPlainMessage) {
-    program.recorded_failure = 5;
+    program.failure.recorded = 5;
     platform.queue_action("fail", [] { throw Failure(57); });
     platform.press("never read");
 

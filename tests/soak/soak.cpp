@@ -113,17 +113,17 @@ private:
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-    [[nodiscard]] int cells() const { return program->settings.width * program->settings.height; }
+    [[nodiscard]] int cells() const { return program->game.settings.width * program->game.settings.height; }
 
     Stage stage_now() const {
-        const Minefield& f = program->field;
+        const Minefield& f = program->game.board.field;
         bool any_mine = false, mine_open = false;
         for (int n = 1; n <= cells(); ++n) {
             any_mine = any_mine || f.content[n] == mine;
             mine_open = mine_open || (f.content[n] == mine && f.uncovered[n] == 1);
         }
         if (!any_mine) return Stage::cleared;
-        return mine_open || program->areas_left == 0 ? Stage::ended : Stage::playing;
+        return mine_open || program->game.board.areas_left == 0 ? Stage::ended : Stage::playing;
     }
 
     void look_at_program() {
@@ -134,7 +134,7 @@ private:
         if (now != stage_) {
             plan_.clear();
             if (now == Stage::playing) ++figures.games;
-            if (now == Stage::ended) ++(program->areas_left == 0 ? figures.won : figures.lost);
+            if (now == Stage::ended) ++(program->game.board.areas_left == 0 ? figures.won : figures.lost);
             stage_ = now;
         }
     }
@@ -204,7 +204,7 @@ private:
 
     // The way to a covered cell, safe or (now and then) a mine, and Enter on it.
     void plan_move(bool to_a_mine) {
-        const Minefield& f = program->field;
+        const Minefield& f = program->game.board.field;
         std::vector<int> targets;
         for (int n = 1; n <= cells(); ++n)
             if (f.uncovered[n] == 0 && (f.content[n] == mine) == to_a_mine) targets.push_back(n);
@@ -213,8 +213,8 @@ private:
             return;
         }
         const int target = targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
-        const int w = program->settings.width;
-        const int at = static_cast<int>(program->cursor_cell);
+        const int w = program->game.settings.width;
+        const int at = program->game.board.cursor_cell();
         const int dr = (target - 1) / w - (at - 1) / w, dc = (target - 1) % w - (at - 1) % w;
         for (int i = 0; i < std::abs(dr); ++i) plan_.push_back(dr > 0 ? keys::down : keys::up);
         for (int i = 0; i < std::abs(dc); ++i) plan_.push_back(dc > 0 ? keys::right : keys::left);

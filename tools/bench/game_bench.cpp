@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/game.hpp"
 #include "game/minefield.hpp"
 #include "game/new_game.hpp"
 #include "game/play_loop.hpp"
@@ -26,18 +27,18 @@ constexpr int largest_height = 21;
 // mines on the given cells.
 struct LargestBoard {
     FakePlatform platform;
-    Program program{platform};
+    Game game;
 
     explicit LargestBoard(std::vector<int> mines) {
-        program.settings.width = largest_width;
-        program.settings.height = largest_height;
-        program.settings.mines = static_cast<float>(mines.size());
-        recognise_level(program.settings);
-        clear_minefield(program.field);
-        update_board_layout(program);
+        game.settings.width = largest_width;
+        game.settings.height = largest_height;
+        game.settings.mines = static_cast<int>(mines.size());
+        recognise_level(game.settings);
+        clear_minefield(game.board.field);
+        update_board_layout(game.board, game.settings);
         platform.fixed_mines = std::move(mines);
         platform.press(keys::esc);  // leaves the play loop straight after the set-up
-        start_new_game(program);
+        start_new_game(platform, game);
     }
 };
 
@@ -47,7 +48,7 @@ std::vector<int> corner_mine() { return {largest_width * largest_height}; }
 void new_game_on_largest_board(benchmark::State& state) {
     for (auto _ : state) {
         LargestBoard board(corner_mine());
-        benchmark::DoNotOptimize(board.program.areas_left);
+        benchmark::DoNotOptimize(board.game.board.areas_left);
     }
 }
 BENCHMARK(new_game_on_largest_board)->Unit(benchmark::kMicrosecond);
@@ -59,10 +60,10 @@ void enter_floods_largest_board(benchmark::State& state) {
         board->platform.press(keys::enter);
         board->platform.press(keys::esc);
         state.ResumeTiming();
-        play_loop(board->program);
-        benchmark::DoNotOptimize(board->program.areas_left);
+        play_loop(board->platform, board->game);
+        benchmark::DoNotOptimize(board->game.board.areas_left);
         state.PauseTiming();
-        if (board->program.areas_left != 0) state.SkipWithError("the flood did not open the board");
+        if (board->game.board.areas_left != 0) state.SkipWithError("the flood did not open the board");
         board.reset();
         state.ResumeTiming();
     }
@@ -80,7 +81,7 @@ void cursor_move_on_largest_board(benchmark::State& state) {
         }
         board.platform.press(keys::esc);
         state.ResumeTiming();
-        play_loop(board.program);
+        play_loop(board.platform, board.game);
     }
     state.SetItemsProcessed(state.iterations() * moves);
 }
@@ -88,11 +89,12 @@ BENCHMARK(cursor_move_on_largest_board)->Unit(benchmark::kMicrosecond);
 
 void highscore_tables_screen(benchmark::State& state) {
     FakePlatform platform;
-    Program program(platform);
-    prepare_highscore_file(program);
+    Highscores scores;
+    prepare_highscore_file(platform, scores);
     for (auto _ : state) {
         platform.press(keys::enter);
-        benchmark::DoNotOptimize(show_highscore_tables(program));
+        show_highscore_tables(platform, scores);
+        benchmark::DoNotOptimize(scores.file);
     }
 }
 BENCHMARK(highscore_tables_screen)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,129 @@
+#include "game/board_drawing.hpp"
+
+#include <string>
+
+#include "gfx/drawing.hpp"
+#include "gfx/number_text.hpp"
+
+namespace sapperon {
+
+namespace {
+
+constexpr float status_row = 60;
+
+void draw_label(Framebuffer& screen, std::string_view text, float column) {
+    draw_shaded_text(screen, text, status_row, column, 14, 10, 2);
+}
+
+void draw_value_text(Framebuffer& screen, std::string_view text, float column) {
+    draw_shaded_text(screen, text, status_row, column, 15, 7, 8);
+}
+
+std::string digit_key(std::int16_t content) { return std::string(1, static_cast<char>('0' + content)); }
+
+float grid_row(const Board& board, CellPosition position) {
+    return row_offset(board) + static_cast<float>(position.row);
+}
+float grid_column(const Board& board, CellPosition position) {
+    return column_offset(board) + static_cast<float>(position.column);
+}
+
+}  // namespace
+
+float row_offset(const Board& board) { return static_cast<float>(21 - board.height) / 2; }
+float column_offset(const Board& board) { return static_cast<float>(30 - board.width) / 2; }
+
+void draw_square(Framebuffer& screen, float g, float k, SquareLook look) {
+    const std::int16_t x1 = to_pixel(static_cast<float>(cell_size) * k);
+    const std::int16_t y1 = to_pixel(static_cast<float>(cell_size) * g);
+    const auto x2 = static_cast<std::int16_t>(x1 + cell_size - 1);
+    const auto y2 = static_cast<std::int16_t>(y1 + cell_size - 1);
+    draw_bevel_frame(screen, x1, y1, x2, y2, look.fill, look.light, look.dark);
+}
+
+void draw_cell_square(Framebuffer& screen, const Board& board, int n, SquareLook look) {
+    const CellPosition position = board.position_of(n);
+    draw_square(screen, grid_row(board, position), grid_column(board, position), look);
+}
+
+void draw_glyph(Framebuffer& screen, const Board& board, int n, std::string_view key) {
+    const CellPosition position = board.position_of(n);
+    const std::int16_t top = to_pixel(static_cast<float>(cell_size) * grid_row(board, position));
+    const std::int16_t left = to_pixel(static_cast<float>(cell_size) * grid_column(board, position));
+    draw_cell_glyph(screen, top, left, key);
+}
+
+void clear_game_screen(Framebuffer& screen) { screen.clear(0); }
+
+void draw_board_frame(Framebuffer& screen, const Board& board) {
+    const int width = board.width;
+    const int height = board.height;
+    const float top = row_offset(board);
+    const float left = column_offset(board);
+    const auto bottom = top + static_cast<float>(height + 1);
+    const auto right = left + static_cast<float>(width + 1);
+    for (int i = 0; i <= width + 1; ++i) draw_square(screen, bottom, left + static_cast<float>(i), frame_look);
+    for (int i = 0; i <= width + 1; ++i) draw_square(screen, top, left + static_cast<float>(i), frame_look);
+    for (int i = 1; i <= height + 1; ++i) draw_square(screen, top + static_cast<float>(i), left, frame_look);
+    for (int i = 1; i <= height + 1; ++i) draw_square(screen, top + static_cast<float>(i), right, frame_look);
+}
+
+void draw_covered_board(Framebuffer& screen, const Board& board) {
+    for (int n = 1; n <= board.width * board.height; ++n) draw_cell_square(screen, board, n, covered_look);
+}
+
+void draw_cursor(Framebuffer& screen, const Board& board) {
+    draw_cell_square(screen, board, board.cursor_cell(), cursor_look);
+}
+
+void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell) {
+    const int n = board.cell_number(cell);
+    draw_cell_square(screen, board, n, board.field.uncovered[n] == 1 ? flat_edges : raised_edges);
+}
+
+void draw_status_line(Framebuffer& screen, const Board& board, Level level) {
+    draw_label(screen, "AREAS LEFT:", 10);
+    draw_value_text(screen, number_text(static_cast<float>(board.areas_left)), 21);
+    draw_label(screen, "MINES LEFT:", 28);
+    draw_value_text(screen, number_text(static_cast<float>(board.mines)), 39);
+    draw_label(screen, "TIME:", 46);
+    draw_value_text(screen, "0", 52);
+    draw_label(screen, "LEVEL: ", 59);
+    draw_value_text(screen, level_name(level), 66);
+}
+
+void draw_status_value(Framebuffer& screen, float column, float value) {
+    draw_value_text(screen, number_text(value) + "  ", column);
+}
+
+void draw_opening(Framebuffer& screen, const Board& board, const Opening& opening) {
+    if (opening.outcome == Opening::refused) return;
+    bool first = true;
+    for (const int n : opening.opened) {
+        const std::int16_t content = board.field.content[n];
+        if (first) {
+            // The cursor's own square keeps the cursor's edges.
+            if (content == mine) draw_cell_square(screen, board, n, exploded_look);
+            draw_glyph(screen, board, n, content == mine ? "X" : digit_key(content));
+            first = false;
+        } else {
+            draw_cell_square(screen, board, n, flat_edges);
+            draw_glyph(screen, board, n, digit_key(content));
+        }
+    }
+    draw_status_value(screen, areas_left_column, static_cast<float>(board.areas_left));
+}
+
+void draw_mark(Framebuffer& screen, const Board& board, std::int16_t mark) {
+    const int n = board.cursor_cell();
+    if (mark == flag) {
+        draw_glyph(screen, board, n, "F");
+    } else if (mark == question_mark) {
+        draw_glyph(screen, board, n, "Q");
+    } else {
+        draw_cell_square(screen, board, n, plain_face);
+    }
+    draw_status_value(screen, mines_left_column, static_cast<float>(board.mines_left));
+}
+
+}  // namespace sapperon

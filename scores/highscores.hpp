@@ -1,0 +1,24 @@
+#pragma once
+// What the highscores keep for the whole run: the table as last read, the name of
+// the last player who entered one, and the file, held open from start-up.
+#include <memory>
+#include <string>
+
+#include "platform/record_file.hpp"
+#include "scores/highscore_record.hpp"
+
+namespace sapperon {
+
+struct Highscores {
+    HighscoreTable table{};
+    std::string player_name;
+    std::unique_ptr<RecordFile> file;
+    // True only while the start-up fills a file that held no whole record, so that
+    // a disk-full failure then may remove what the run itself half wrote.
+    bool file_was_new = false;
+    // After a reported disk failure: the menu does not open the tables, the tables
+    // screen returns at once and a won game makes no entry.  Nothing sets it back.
+    bool disabled = false;
+};
+
+}  // namespace sapperon
