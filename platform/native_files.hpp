@@ -1,7 +1,7 @@
 #pragma once
 // The record files of the system the program runs on.
 #ifdef _WIN32
-#include "platform/windows/windows_files.hpp"
+#include "platform/windows_files.hpp"
 namespace sapperon {
 using NativeFileSystem = windows::WindowsFileSystem;
 }

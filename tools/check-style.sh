@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The code passes .clang-format and .clang-tidy: run both over the project's own
+# The includes keep to the layers (tools/check-layers.sh), and the code passes
+# .clang-format and .clang-tidy: run both over the project's own
 # C and C++ files (the generated font table aside).  Needs a configured clang build
 # (cmake --preset clang) for the compile commands.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 [ -f build/clang/compile_commands.json ] || cmake --preset clang >/dev/null
+
+# The layers first: it needs no build and says the most.
+tools/check-layers.sh
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.c' | grep -v -e '^platform/vga_fonts.cpp$')
 echo "clang-format: ${#sources[@]} files"

@@ -3,12 +3,13 @@
 
 #include <cstdio>
 
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "shell/run_program.hpp"
 
 int main(int argc, char** argv) {
+    using namespace sapperon;
     using namespace sapperon::sdl;
     const ParsedCommandLine parsed =
         parse_command_line({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});

@@ -22,7 +22,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/window.hpp"
 

@@ -6,9 +6,9 @@
 
 #include "platform/failure.hpp"
 #include "platform/unusable_files.hpp"
-#include "platform/windows/wide_text.hpp"
-#include "platform/windows/windows_errors.hpp"
-#include "platform/windows/windows_files.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows_errors.hpp"
+#include "platform/windows_files.hpp"
 
 namespace sapperon::windows {
 

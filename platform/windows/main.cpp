@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
+#include "platform/wide_text.hpp"
 #include "platform/windows/data_folder.hpp"
-#include "platform/windows/wide_text.hpp"
 #include "platform/windows/windows_platform.hpp"
 #include "shell/run_program.hpp"
 
@@ -64,14 +64,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::vector<std::string> texts = arguments();
     std::vector<const char*> pointers;
     for (const std::string& text : texts) pointers.push_back(text.c_str());
-    const sapperon::sdl::ParsedCommandLine parsed = sapperon::sdl::parse_command_line(pointers);
+    const sapperon::ParsedCommandLine parsed = sapperon::parse_command_line(pointers);
     if (!parsed.error.empty()) {
         messages.say("sapperon: " + parsed.error + " (sapperon --help lists the options)\n", true);
-        return sapperon::sdl::bad_command_line_status;
+        return sapperon::bad_command_line_status;
     }
-    const sapperon::sdl::CommandLine& options = parsed.options;
+    const sapperon::CommandLine& options = parsed.options;
     if (options.help || options.version) {
-        messages.say(options.help ? sapperon::sdl::help_text() : sapperon::sdl::version_text() + "\n", false);
+        messages.say(options.help ? sapperon::help_text() : sapperon::version_text() + "\n", false);
         return 0;
     }
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/wide_text.hpp"
 #include "platform/windows/clock.hpp"
 #include "platform/windows/key_translation.hpp"
-#include "platform/windows/wide_text.hpp"
 
 namespace sapperon::windows {
 

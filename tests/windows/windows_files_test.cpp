@@ -1,4 +1,4 @@
-#include "platform/windows/windows_files.hpp"
+#include "platform/windows_files.hpp"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/failure.hpp"
-#include "platform/windows/windows_errors.hpp"
+#include "platform/windows_errors.hpp"
 #include "tests/platform/temp_directory.hpp"
 #include "tests/support/record_checks.hpp"
 

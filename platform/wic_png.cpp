@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/render.hpp"
-#include "platform/windows/wide_text.hpp"
+#include "platform/wide_text.hpp"
 
 namespace sapperon {
 

@@ -1,4 +1,4 @@
-#include "platform/windows/windows_errors.hpp"
+#include "platform/windows_errors.hpp"
 
 #include <windows.h>
 

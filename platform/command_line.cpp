@@ -1,4 +1,4 @@
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #error "SAPPERON_VERSION comes from the build (the project's version)"
 #endif
 
-namespace sapperon::sdl {
+namespace sapperon {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string help_text() {
 
 std::string version_text() { return std::string("sapperon ") + SAPPERON_VERSION; }
 
-}  // namespace sapperon::sdl
+}  // namespace sapperon

@@ -1,4 +1,4 @@
-#include "platform/windows/windows_files.hpp"
+#include "platform/windows_files.hpp"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/failure.hpp"
-#include "platform/windows/wide_text.hpp"
-#include "platform/windows/windows_errors.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows_errors.hpp"
 
 namespace sapperon::windows {
 
