@@ -20,9 +20,9 @@
 #include <deque>
 #include <string>
 
+#include "platform/command_line.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
-#include "platform/command_line.hpp"
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/window.hpp"
 
