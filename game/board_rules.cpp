@@ -56,9 +56,12 @@ void flood_open(Board& board, std::vector<int>& opened) {
     const int width = board.width;
     const int height = board.height;
     const Minefield& field = board.field;
-    // As many sweeps as one and a half times the longer side, rounded down.
+    // As many sweeps as one and a half times the longer side, rounded down.  A sweep
+    // that opens nothing leaves the board as it found it, so every sweep after it
+    // would open nothing either: the flood ends there, with the same board.
     const auto sweeps = static_cast<int>(1.5F * static_cast<float>(std::max(width, height)));
     for (int sweep = 1; sweep <= sweeps; ++sweep) {
+        const std::size_t opened_before = opened.size();
         int m = 0;
         for (int r = 1; r <= height; ++r) {
             for (int c = 1; c <= width; ++c) {
@@ -77,6 +80,7 @@ void flood_open(Board& board, std::vector<int>& opened) {
                 if (r != height && c != width) open_if_covered(m + width + 1);
             }
         }
+        if (opened.size() == opened_before) return;
     }
 }
 

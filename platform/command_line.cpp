@@ -32,6 +32,16 @@ constexpr Option option_table[] = {
          options.full_screen = true;
          return {};
      }},
+    {"speak", "", "say what the screen shows, through speech-dispatcher (kept for the next runs)",
+     [](CommandLine& options, std::string_view) -> std::string {
+         options.speak = true;
+         return {};
+     }},
+    {"no-speak", "", "stop saying it (kept for the next runs too)",
+     [](CommandLine& options, std::string_view) -> std::string {
+         options.speak = false;
+         return {};
+     }},
     {"help", "", "show this help and exit",
      [](CommandLine& options, std::string_view) -> std::string {
          options.help = true;
@@ -126,15 +136,15 @@ std::string help_text() {
     text +=
         "\n"
         "Keys: the arrow keys, Enter, Space and Esc play; Alt+Enter switches full screen;\n"
-        "Ctrl+F5 saves a screenshot (sapperon-NNN.png).\n"
+        "Ctrl+F5 saves a screenshot (sapperon-NNN.png); S says again where things stand.\n"
         "\n"
-        "Files: the highscore file SAPPERON.HIG and the screenshots are kept in the folder\n"
+        "Files: the highscore file SAPPERON.HIG, the screenshots and the settings (whether\n"
+        "the game speaks) are kept in the folder given with --dir, or else in the user's\n"
 #ifdef _WIN32
-        "given with --dir, or else in the user's data folder, %APPDATA%\\sapperon, which\n"
-        "is created when it is missing.\n";
+        "data folder, %APPDATA%\\sapperon, which is created when it is missing.\n";
 #else
-        "given with --dir, or else in the user's data folder, $XDG_DATA_HOME/sapperon\n"
-        "(normally ~/.local/share/sapperon), which is created when it is missing.\n";
+        "data folder, $XDG_DATA_HOME/sapperon (normally ~/.local/share/sapperon), which is\n"
+        "created when it is missing.\n";
 #endif
     return text;
 }

@@ -7,6 +7,7 @@
 // Adding an option takes two lines: a field in CommandLine, and a row in the table
 // of options in command_line.cpp (its name, the name of its value, one line of
 // help, and what it sets); --help is made from that table.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct CommandLine {
     // game would use the folder it was started from.  Empty: the user's data folder.
     std::string directory;
     bool full_screen = false;  // --fullscreen: start in full screen
+    // --speak, --no-speak: speak what the screen shows, or not, from now on (the
+    // choice is kept); nothing when neither was given.
+    std::optional<bool> speak;
 };
 
 struct ParsedCommandLine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace sapperon {
 
@@ -30,12 +31,6 @@ void Framebuffer::plot(int x, int y, int colour) {
     dirty_.add(x, y, x, y);
 }
 
-void Framebuffer::span(int x1, int x2, int y, std::uint8_t colour) {
-    auto* row = pixels_.data() + static_cast<std::size_t>(y) * width;
-    std::fill(row + x1, row + x2 + 1, colour);
-    dirty_.add(x1, y, x2, y);
-}
-
 void Framebuffer::fill_box(int x1, int y1, int x2, int y2, int colour) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
@@ -44,7 +39,32 @@ void Framebuffer::fill_box(int x1, int y1, int x2, int y2, int colour) {
     x2 = std::min(x2, width - 1);
     y2 = std::min(y2, height - 1);
     if (x1 > x2 || y1 > y2) return;
-    for (int y = y1; y <= y2; ++y) span(x1, x2, y, static_cast<std::uint8_t>(colour & 15));
+    const auto value = static_cast<std::uint8_t>(colour & 15);
+    const auto length = static_cast<std::size_t>(x2) - static_cast<std::size_t>(x1) + 1;
+    auto* row = pixels_.data() + static_cast<std::size_t>(y1) * width + static_cast<std::size_t>(x1);
+    // Most boxes of the game are a cell's edge or face, one to twenty pixels wide:
+    // their rows are written with a few whole 8-byte words (the last ones
+    // overlapping those before) rather than a library call each.
+    const std::uint64_t word = value * 0x0101010101010101ULL;
+    const auto put_word = [&word](std::uint8_t* at) { std::memcpy(at, &word, sizeof word); };
+    if (length == 1) {
+        for (int y = y1; y <= y2; ++y, row += width) *row = value;
+    } else if (length >= 8 && length <= 16) {
+        for (int y = y1; y <= y2; ++y, row += width) {
+            put_word(row);
+            put_word(row + length - 8);
+        }
+    } else if (length > 16 && length <= 32) {
+        for (int y = y1; y <= y2; ++y, row += width) {
+            put_word(row);
+            put_word(row + 8);
+            put_word(row + length - 16);
+            put_word(row + length - 8);
+        }
+    } else {
+        for (int y = y1; y <= y2; ++y, row += width) std::memset(row, value, length);
+    }
+    dirty_.add(x1, y1, x2, y2);  // once for the whole box
 }
 
 void Framebuffer::line(int x1, int y1, int x2, int y2, int colour) {

@@ -37,8 +37,6 @@ public:
     [[nodiscard]] bool dirty() const { return !dirty_.empty(); }
 
 private:
-    void span(int x1, int x2, int y, std::uint8_t colour);  // already clipped
-
     std::array<std::uint8_t, static_cast<std::size_t>(width) * height> pixels_{};
     DirtyRect dirty_;
 };

@@ -6,6 +6,8 @@
 #include "platform/command_line.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/speech.hpp"
+#include "platform/sdl/speech_setting.hpp"
 #include "shell/run_program.hpp"
 
 int main(int argc, char** argv) {
@@ -30,9 +32,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
     }
     const auto files = files_of(folder);
+
+    // Speech: as the command line says, and then kept; else as it was kept.  The
+    // speech service is reached only when the game is to speak.
+    if (options.speak) {
+        const std::string problem = keep_speech_setting(folder.path, *options.speak);
+        if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
+    }
+    std::unique_ptr<sapperon::SpeechOutput> speech;
+    if (options.speak.value_or(kept_speech_setting(folder.path))) {
+        std::string why;
+        speech = connect_to_speech_service(why);
+        if (!speech)
+            std::fprintf(stderr, "sapperon: speech is unavailable (%s); the game goes on without it\n", why.c_str());
+    }
+
     int status = 0;
     try {
         SdlPlatform platform(*files, options, folder.path);
+        if (speech) platform.speak_through(std::move(speech));
         try {
             sapperon::run_program(platform);
         } catch (const WindowClosed&) {

@@ -34,6 +34,8 @@ std::string SdlPlatform::poll_key() {
     check_closed();
     present();
     if (keys_.empty()) {
+        // What the last key made the game say goes out with its picture.
+        if (voice_) voice_->flush();
         // Just after the next whole second, so that a clock shown in seconds is on time.
         const std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
         wait_until(deadline, true);
@@ -44,6 +46,12 @@ std::string SdlPlatform::poll_key() {
     return key;
 }
 
+void SdlPlatform::say(const std::string& phrase, Urgency urgency) { voice_->say(phrase, urgency); }
+
+void SdlPlatform::speak_through(std::unique_ptr<SpeechOutput> output) {
+    voice_ = std::make_unique<Voice>(std::move(output));
+}
+
 LocalTime SdlPlatform::local_time() { return local_time_now(); }
 
 void SdlPlatform::beep() { bell_.ring(SDL_GetTicks64()); }
@@ -52,6 +60,7 @@ void SdlPlatform::pause(double seconds) {
     take_pending_events();
     check_closed();
     present();
+    if (voice_) voice_->flush();
     if (no_pause_ || !(seconds > 0)) return;
     wait_until(SDL_GetTicks64() + static_cast<std::uint64_t>(seconds * 1000.0), false);
 }

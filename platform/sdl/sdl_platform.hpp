@@ -24,6 +24,7 @@
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/gamepads.hpp"
+#include "platform/sdl/speech.hpp"
 #include "platform/sdl/window.hpp"
 
 namespace sapperon::sdl {
@@ -44,6 +45,11 @@ public:
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    bool speaks() const override { return voice_ != nullptr; }
+    void say(const std::string& phrase, Urgency urgency) override;
+
+    // From now on the game's phrases are spoken there.
+    void speak_through(std::unique_ptr<SpeechOutput> output);
 
     // The keys a PC's keyboard buffer holds; further keys are dropped until the
     // program reads some.
@@ -66,6 +72,7 @@ private:
     Bell bell_;
     Gamepads gamepads_;
     std::deque<std::string> keys_;
+    std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;
 };

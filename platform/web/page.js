@@ -218,9 +218,15 @@
     }
   }
 
+  // Whoever shows the stored file (the page's tables) hears of every change.
+  function stored() {
+    document.dispatchEvent(new Event('sapperon-stored'));
+  }
+
   function storeSet(name, value) {
     try {
       storage().setItem(name, value);
+      stored();
       return 0;
     } catch (error) {
       return storageFailure(error);
@@ -230,6 +236,7 @@
   function storeRemove(name) {
     try {
       storage().removeItem(name);
+      stored();
       return 0;
     } catch (error) {
       return storageFailure(error);
@@ -338,9 +345,11 @@
     storeSet,
     storeRemove,
     fixedMines: fixedMines(),
+    cp437High: CP437_HIGH,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
   };
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   fit();
+  canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();

@@ -54,6 +54,11 @@ EM_JS(int, js_fixed_mines, (int* cells, int capacity), {
     return mines.length;
 });
 
+// The phrases of one key, one a line.
+EM_JS(void, js_say, (const char* phrases, int urgent), {
+    Module.sapperon.say(UTF8ToString(phrases).split('\n'), urgent !== 0);
+});
+
 EM_JS(void, js_ended, (int fault), {
     Module.sapperon.ended(fault !== 0);
 });
@@ -93,6 +98,19 @@ std::string key_string(int code) {
     return std::string(1, static_cast<char>(code));
 }
 
+// The page's live regions.
+class LiveRegions final : public SpeechOutput {
+public:
+    void speak(const std::vector<std::string>& phrases, Urgency urgency) override {
+        std::string lines;
+        for (const std::string& phrase : phrases) {
+            if (!lines.empty()) lines += '\n';
+            lines += phrase;
+        }
+        js_say(lines.c_str(), urgency == Urgency::urgent ? 1 : 0);
+    }
+};
+
 }  // namespace
 
 std::optional<std::string> LocalStorage::get(const std::string& name) {
@@ -115,7 +133,7 @@ void LocalStorage::remove(const std::string& name) {
     if (failure != 0) throw Failure(failure, "removing the highscores from the browser");
 }
 
-WebPlatform::WebPlatform() {
+WebPlatform::WebPlatform() : voice_(std::make_unique<LiveRegions>()) {
     std::vector<int> cells(651);
     const int count = js_fixed_mines(cells.data(), static_cast<int>(cells.size()));
     if (count >= 0 && count <= static_cast<int>(cells.size())) {
@@ -209,6 +227,7 @@ std::string WebPlatform::poll_key() {
     present();
     int code = js_take_key();
     if (code < 0) {
+        voice_.flush();  // what the last key made the game say, with its picture
         js_wait(wait_limit(js_now()), 1);
         present();
         code = js_take_key();
@@ -236,6 +255,7 @@ void WebPlatform::pause(double seconds) {
     // Keys pressed meanwhile wait in the page's queue for the next poll.
     const double end = js_now() + seconds * 1000;
     present();
+    voice_.flush();
     for (double now = js_now(); now < end; now = js_now()) {
         js_wait(std::min(end - now, wait_limit(now)), 0);
         present();
@@ -251,6 +271,7 @@ std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count, in
 
 void WebPlatform::finish(bool fault) {
     present();
+    voice_.flush();
     js_ended(fault ? 1 : 0);
 }
 

@@ -2,13 +2,15 @@
 // The game in a browser tab.  The program's loops suspend inside poll_key and
 // pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's
 // second turns over or blinking text changes phase.  What changed on the screen is
-// shown on the page's canvas just before each wait.  The highscore file lives in
-// the page's localStorage.
+// shown on the page's canvas just before each wait, and what the game said goes to
+// the page's live regions, which screen readers read out.  The highscore file
+// lives in the page's localStorage.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/voice.hpp"
 #include "platform/web/stored_file.hpp"
 
 namespace sapperon {
@@ -31,6 +33,9 @@ public:
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    // A screen reader may be listening at any time: the page always carries the phrases.
+    bool speaks() const override { return true; }
+    void say(const std::string& phrase, Urgency urgency) override { voice_.say(phrase, urgency); }
     // The page's address may fix the mines (a test aid): "?mines=1,2,3" puts every
     // game with that many mines on exactly those cells.
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
@@ -51,6 +56,7 @@ private:
 
     LocalStorage store_;
     StoredFileSystem files_{store_};
+    Voice voice_;
     std::vector<int> fixed_mines_;
     std::vector<std::uint8_t> shown_;  // palette indices on the canvas
     std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas

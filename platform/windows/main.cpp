@@ -75,6 +75,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    if (options.speak.value_or(false)) {
+        messages.say("sapperon: the Windows game does not speak yet; --speak changes nothing\n", true);
+    }
     const DataFolder folder = find_data_folder(options.directory, roaming_app_data());
     if (folder.path.empty()) {
         // The title screen reports it as the disk failure it is; the game goes on

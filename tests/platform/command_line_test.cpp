@@ -77,7 +77,18 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --help --version")) << error;
+    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --help --version"))
+        << error;
+}
+
+// Speech is on or off from the command line only when it says so; the last word counts.
+TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
+    EXPECT_EQ(parse({}).options.speak, std::nullopt);
+    EXPECT_EQ(parse({"--speak"}).options.speak, true);
+    EXPECT_EQ(parse({"--no-speak"}).options.speak, false);
+    EXPECT_EQ(parse({"--speak", "--no"}).options.speak, false);
+    EXPECT_EQ(parse({"--no-speak", "--s"}).options.speak, true);
+    EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
@@ -87,7 +98,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
 #else
     const char* data_folder = ".local/share/sapperon";
 #endif
-    for (const char* part : {"--dir DIR", "--fullscreen", "--help", "--version", "SAPPERON.HIG", data_folder})
+    for (const char* part :
+         {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--version", "SAPPERON.HIG", data_folder})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }

@@ -30,10 +30,11 @@ def check(condition, message):
 class Game:
     """One run of the game in its own window."""
 
-    def __init__(self, server, program, directory):
+    def __init__(self, server, program, directory, options=(), env=None):
         self.server, self.directory = server, directory
         self.screenshots = []  # the names of the pictures Ctrl+F5 wrote, in order
-        self.process = subprocess.Popen([program, "--dir", directory], cwd=directory, env=server.env, stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([program, "--dir", directory, *options], cwd=directory,
+                                        env=dict(server.env, **(env or {})), stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.window = server.find_window()
 
@@ -343,6 +344,30 @@ def run_closed(server, program, when):
         check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
 
 
+def run_without_speech_service(server, program):
+    """--speak where no speech service answers: one line on standard error, and the
+    game plays as it does without speech; the choice is kept for the next run."""
+    with tempfile.TemporaryDirectory() as directory:
+        # A service address that leads nowhere (and so no service is started either).
+        nowhere = {"SPEECHD_ADDRESS": "unix_socket:" + os.path.join(directory, "no-speechd.sock"),
+                   "LSAN_OPTIONS": server.env["LSAN_OPTIONS"] + ":fast_unwind_on_malloc=0"}
+        game = Game(server, program, directory, ["--speak"], nowhere)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu with --speak")
+            game.keys("Down")
+            game.wait_graphics(lambda at: menu_selected(at) == [7, 4, 7, 7], "the selection moved with --speak")
+            game.keys("Down", "Down", "Return")
+            status = game.wait_end(10)
+            check(status == 0, f"END GAME with --speak: exit status {status}")
+        finally:
+            out, err = game.stop()
+        lines = err.splitlines()
+        check(out == "" and len(lines) == 1 and lines[0].startswith("sapperon: speech is unavailable ("),
+              f"--speak without a speech service wrote {out!r} {err!r}")
+        with open(os.path.join(directory, "settings")) as settings:
+            check(settings.read() == "speak on\n", "--speak was not kept")
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     driver = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
@@ -352,6 +377,7 @@ def main():
         run_session(server, program, expected)
         run_closed(server, program, "title")
         run_closed(server, program, "board")
+        run_without_speech_service(server, program)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1

@@ -1,6 +1,8 @@
 // The costliest keys of the game on the largest board (30 x 21): the Enter that
 // floods the board, a cursor move, and the highscore tables screen.  The screens
 // run on the unit tests' fake platform, so only the game's own work is timed.
+// The keys are timed twice: /0 with nobody listening, /1 with the game making
+// its phrases for a voice.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,7 +31,8 @@ struct LargestBoard {
     FakePlatform platform;
     Game game;
 
-    explicit LargestBoard(std::vector<int> mines) {
+    explicit LargestBoard(std::vector<int> mines, bool speaking = false) {
+        platform.voice = speaking;
         game.settings.width = largest_width;
         game.settings.height = largest_height;
         game.settings.mines = static_cast<int>(mines.size());
@@ -56,7 +59,7 @@ BENCHMARK(new_game_on_largest_board)->Unit(benchmark::kMicrosecond);
 void enter_floods_largest_board(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto board = std::make_unique<LargestBoard>(corner_mine());
+        auto board = std::make_unique<LargestBoard>(corner_mine(), state.range(0) == 1);
         board->platform.press(keys::enter);
         board->platform.press(keys::esc);
         state.ResumeTiming();
@@ -68,13 +71,14 @@ void enter_floods_largest_board(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(enter_floods_largest_board)->Unit(benchmark::kMicrosecond);
+BENCHMARK(enter_floods_largest_board)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void cursor_move_on_largest_board(benchmark::State& state) {
-    LargestBoard board(corner_mine());
+    LargestBoard board(corner_mine(), state.range(0) == 1);
     constexpr int moves = 64;
     for (auto _ : state) {
         state.PauseTiming();
+        board.platform.said.clear();
         for (int i = 0; i < moves / 2; ++i) {
             board.platform.press(keys::right);
             board.platform.press(keys::left);
@@ -85,7 +89,7 @@ void cursor_move_on_largest_board(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * moves);
 }
-BENCHMARK(cursor_move_on_largest_board)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cursor_move_on_largest_board)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void highscore_tables_screen(benchmark::State& state) {
     FakePlatform platform;
