@@ -12,11 +12,11 @@ namespace {
 constexpr float status_row = 60;
 
 void draw_label(Framebuffer& screen, std::string_view text, float column) {
-    draw_shaded_text(screen, text, status_row, column, 14, 10, 2);
+    draw_shaded_text(screen, text, status_row, column, green_text);
 }
 
 void draw_value_text(Framebuffer& screen, std::string_view text, float column) {
-    draw_shaded_text(screen, text, status_row, column, 15, 7, 8);
+    draw_shaded_text(screen, text, status_row, column, grey_text);
 }
 
 std::string digit_key(std::int16_t content) { return std::string(1, static_cast<char>('0' + content)); }
@@ -33,15 +33,15 @@ float grid_column(const Board& board, CellPosition position) {
 float row_offset(const Board& board) { return static_cast<float>(21 - board.height) / 2; }
 float column_offset(const Board& board) { return static_cast<float>(30 - board.width) / 2; }
 
-void draw_square(Framebuffer& screen, float g, float k, SquareLook look) {
+void draw_square(Framebuffer& screen, float g, float k, BevelLook look) {
     const std::int16_t x1 = to_pixel(static_cast<float>(cell_size) * k);
     const std::int16_t y1 = to_pixel(static_cast<float>(cell_size) * g);
     const auto x2 = static_cast<std::int16_t>(x1 + cell_size - 1);
     const auto y2 = static_cast<std::int16_t>(y1 + cell_size - 1);
-    draw_bevel_frame(screen, x1, y1, x2, y2, look.fill, look.light, look.dark);
+    draw_bevel_frame(screen, x1, y1, x2, y2, look);
 }
 
-void draw_cell_square(Framebuffer& screen, const Board& board, int n, SquareLook look) {
+void draw_cell_square(Framebuffer& screen, const Board& board, int n, BevelLook look) {
     const CellPosition position = board.position_of(n);
     draw_square(screen, grid_row(board, position), grid_column(board, position), look);
 }
