@@ -83,16 +83,16 @@ void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell
 
 void draw_status_line(Framebuffer& screen, const Board& board, Level level) {
     draw_label(screen, "AREAS LEFT:", 10);
-    draw_value_text(screen, number_text(static_cast<float>(board.areas_left)), 21);
+    draw_value_text(screen, number_text(board.areas_left), 21);
     draw_label(screen, "MINES LEFT:", 28);
-    draw_value_text(screen, number_text(static_cast<float>(board.mines)), 39);
+    draw_value_text(screen, number_text(board.mines), 39);
     draw_label(screen, "TIME:", 46);
     draw_value_text(screen, "0", 52);
     draw_label(screen, "LEVEL: ", 59);
     draw_value_text(screen, level_name(level), 66);
 }
 
-void draw_status_value(Framebuffer& screen, float column, float value) {
+void draw_status_value(Framebuffer& screen, float column, int value) {
     draw_value_text(screen, number_text(value) + "  ", column);
 }
 
@@ -111,7 +111,7 @@ void draw_opening(Framebuffer& screen, const Board& board, const Opening& openin
             draw_glyph(screen, board, n, digit_key(content));
         }
     }
-    draw_status_value(screen, areas_left_column, static_cast<float>(board.areas_left));
+    draw_status_value(screen, areas_left_column, board.areas_left);
 }
 
 void draw_mark(Framebuffer& screen, const Board& board, std::int16_t mark) {
@@ -123,7 +123,7 @@ void draw_mark(Framebuffer& screen, const Board& board, std::int16_t mark) {
     } else {
         draw_cell_square(screen, board, n, plain_face);
     }
-    draw_status_value(screen, mines_left_column, static_cast<float>(board.mines_left));
+    draw_status_value(screen, mines_left_column, board.mines_left);
 }
 
 }  // namespace sapperon

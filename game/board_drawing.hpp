@@ -48,7 +48,7 @@ void draw_cursor(Framebuffer& screen, const Board& board);
 // The cursor has left the cell: it gets its own edges back, its inside stays.
 void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell);
 // A number of the status line, written over the old one at the given text column.
-void draw_status_value(Framebuffer& screen, float column, float value);
+void draw_status_value(Framebuffer& screen, float column, int value);
 
 // What an uncovering opened: the mine on its red face, or the numbers and empty
 // faces of the safe cells, then the new AREAS LEFT.

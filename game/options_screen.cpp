@@ -38,7 +38,7 @@ void draw_height(Framebuffer& screen, const GameSettings& settings) {
     draw_value(screen, number_text(settings.height) + " ", 33, 41);
 }
 void draw_mines(Framebuffer& screen, const GameSettings& settings) {
-    draw_value(screen, number_text(static_cast<float>(settings.mines)) + " ", 39, 40);
+    draw_value(screen, number_text(settings.mines) + " ", 39, 40);
 }
 
 // Everything below the title banner to black.

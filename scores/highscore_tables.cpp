@@ -75,8 +75,7 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
 
     for (const TableLayout& table : tables)
         for (int k = 1; k <= highscore_places; ++k)
-            draw_shaded_text(screen, number_text(static_cast<float>(k)) + ".",
-                             table.place_row_base + static_cast<float>(k), 8,
+            draw_shaded_text(screen, number_text(k) + ".", table.place_row_base + static_cast<float>(k), 8,
                              k == 1 ? first_place_colours : other_place_colours);
 
     draw_lattice(screen, colour);
