@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef SAPPERON_GIFS
 #include "platform/gif_writer.hpp"
 #include "platform/headless/replay_film.hpp"
+#endif
 #include "platform/headless/script_driver.hpp"
 #include "shell/run_program.hpp"
 
@@ -25,6 +27,7 @@ namespace {
 
 void run_program(sapperon::Platform& platform) { sapperon::run_program(platform); }
 
+#ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
     std::ifstream file(replay_path, std::ios::binary);
     std::ostringstream text;
@@ -49,6 +52,12 @@ int write_gif(const std::string& out, int scale, const std::string& replay_path)
     }
     return 0;
 }
+#else
+int write_gif(const std::string&, int, const std::string&) {
+    std::cerr << "sapperon-headless: this build makes no GIFs\n";
+    return 2;
+}
+#endif
 
 }  // namespace
 
