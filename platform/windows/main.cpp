@@ -75,6 +75,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
 
+    if (!options.replay.empty()) {
+        messages.say("sapperon: the Windows game does not play replays yet\n", true);
+        return sapperon::bad_command_line_status;
+    }
     if (options.speak.value_or(false)) {
         messages.say("sapperon: the Windows game does not speak yet; --speak changes nothing\n", true);
     }
