@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/command_line.hpp"
 #include "platform/headless/replay_film.hpp"
 #include "platform/posix_process.hpp"
-#include "platform/sdl/command_line.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
@@ -25,7 +25,7 @@ std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std:
 }
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
-int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::sdl::CommandLine& options) {
+int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf())) {
@@ -49,6 +49,7 @@ int play_replay(const std::string& path, sapperon::FileSystem& files, const sapp
 
 int main(int argc, char** argv) {
     sapperon::prepare_process();
+    using namespace sapperon;
     using namespace sapperon::sdl;
     const ParsedCommandLine parsed =
         parse_command_line({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
