@@ -49,8 +49,8 @@ Window::Window(Handler handler, ScaleMode scale_mode) : handler_(std::move(handl
     const SIZE frame = outer_size(0, 0);
     const int frame_width = static_cast<int>(frame.cx);
     const int frame_height = static_cast<int>(frame.cy);
-    const int scale = std::max(
-        1, std::min((work_width - frame_width) / Framebuffer::width, (work_height - frame_height) / Framebuffer::height));
+    const int scale = std::max(1, std::min((work_width - frame_width) / Framebuffer::width,
+                                           (work_height - frame_height) / Framebuffer::height));
     const SIZE size = outer_size(Framebuffer::width * scale, Framebuffer::height * scale);
     const int x = work.left + std::max(0, (work_width - static_cast<int>(size.cx)) / 2);
     const int y = work.top + std::max(0, (work_height - static_cast<int>(size.cy)) / 2);
