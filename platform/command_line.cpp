@@ -1,4 +1,4 @@
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #error "SAPPERON_VERSION comes from the build (the project's version)"
 #endif
 
-namespace sapperon::sdl {
+namespace sapperon {
 
 namespace {
 
@@ -40,6 +40,12 @@ constexpr Option option_table[] = {
     {"no-speak", "", "stop saying it (kept for the next runs too)",
      [](CommandLine& options, std::string_view) -> std::string {
          options.speak = false;
+         return {};
+     }},
+    {"replay", "FILE", "play the replay FILE (Ctrl+F6 saves one) in the window; any key stops it",
+     [](CommandLine& options, std::string_view value) -> std::string {
+         if (value.empty()) return "option '--replay' needs the name of a replay file";
+         options.replay = value;
          return {};
      }},
     {"help", "", "show this help and exit",
@@ -147,11 +153,15 @@ std::string help_text() {
         "\n"
         "Files: the highscore file SAPPERON.HIG, the screenshots and the settings (whether\n"
         "the game speaks) are kept in the folder given with --dir, or else in the user's\n"
+#ifdef _WIN32
+        "data folder, %APPDATA%\\sapperon, which is created when it is missing.\n";
+#else
         "data folder, $XDG_DATA_HOME/sapperon (normally ~/.local/share/sapperon), which is\n"
         "created when it is missing.\n";
+#endif
     return text;
 }
 
 std::string version_text() { return std::string("sapperon ") + SAPPERON_VERSION; }
 
-}  // namespace sapperon::sdl
+}  // namespace sapperon
