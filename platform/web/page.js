@@ -646,15 +646,6 @@
     again.focus();
   }
 
-  // A test aid: "?mines=1,2,3" puts the mines of every game with that many mines
-  // on exactly those cells.
-  function fixedMines() {
-    const text = new URLSearchParams(location.search).get('mines');
-    if (!text) return null;
-    const cells = text.split(',').map(Number);
-    return cells.every((n) => Number.isInteger(n) && n >= 1 && n <= 651) ? cells : null;
-  }
-
   const FAULT = 'The game stopped because of an internal fault.';
 
   Module.sapperon = {
@@ -673,7 +664,6 @@
     storeRemove,
     storeHold,
     storeLetGo,
-    fixedMines: fixedMines(),
     cp437High: CP437_HIGH,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
   };

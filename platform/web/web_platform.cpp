@@ -64,6 +64,7 @@ EM_JS(void, js_beep, (), {
     Module.sapperon.beep();
 });
 
+// The mines the tests' copy of the page fixes (test_aids.js); the page itself has none.
 EM_JS(int, js_fixed_mines, (int* cells, int capacity), {
     const mines = Module.sapperon.fixedMines;
     if (!mines) return -1;

@@ -1,9 +1,11 @@
 // The browser's highscore file when it is shared and carried about: two tabs of
 // one browser saving at the same moment, an imported file merged with the
 // browser's own, undoing an import, files refused as no highscore file, and
-// exporting a stored value that is damaged.
+// exporting a stored value that is damaged; and the page as it ships, which takes
+// no mines from its address.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/highscores.test.mjs
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site SAPPERON_WEB_SHIPPED_SITE=build/web/platform/web/site \
+//     node --test tests/web/highscores.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -11,10 +13,12 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { shareBrowser } from './chromium.mjs';
+import { serve } from './server.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
+const shippedSite = resolve(process.env.SAPPERON_WEB_SHIPPED_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
 const FILE = 'SAPPERON.HIG';
 const LEVELS = ['EASY', 'MEDIUM', 'HARD'];
 // The top rows of a board and the start of the next: Enter on the bottom-right
@@ -35,13 +39,13 @@ async function newProfile(t) {
 }
 
 // A tab of the profile on the page; faults of the page fail the test.
-async function openTab(t, context, query = '') {
+async function openTab(t, context, query = '', url = shared.server.url) {
   const page = await context.newPage();
   const faults = [];
   page.on('pageerror', (error) => faults.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
   t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
-  await page.goto(shared.server.url + 'index.html' + query);
+  await page.goto(url + 'index.html' + query);
   await reachMenu(page);
   return page;
 }
@@ -308,3 +312,18 @@ test('exporting a damaged stored value says so and saves nothing', async (t) => 
   await until(page, () => window.sapperonScreen.pixel(240, 186 + 48) === 4);
 });
 
+// On the tests' board Enter on the bottom-right cell wins at once; on the page as
+// it ships the mines lie at random, where that (nearly) never wins.
+test('the page as it ships takes no mines from its address', async (t) => {
+  const server = await serve(shippedSite);
+  t.after(() => server.close());
+  const page = await openTab(t, await newProfile(t), '?mines=' + WINNING.EASY.mines, server.url);
+  await page.keyboard.press('Enter');
+  await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  for (let i = 1; i < WINNING.EASY.size; i++) await page.keyboard.press('ArrowRight');
+  for (let i = 1; i < WINNING.EASY.size; i++) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1000);
+  assert.notEqual(await page.evaluate(() => window.sapperonScreen.graphicsText(160, 472, 3)), ' 0 ', 'not won');
+  assert.deepEqual(fileEntries(await storedBytes(page)), []);
+});
