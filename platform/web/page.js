@@ -651,6 +651,7 @@
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     pushKey,
+    keysWaiting: () => keys.length,
     wait,
     canvasSize: () => [canvas.width, canvas.height],
     setView: (shown) => { view = shown; },
