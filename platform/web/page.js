@@ -671,5 +671,6 @@
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   measureCanvas();
+  keeperDatabase();  // opened while the module loads, ready for the game's first look at its file
   canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();
