@@ -13,6 +13,11 @@ void Platform::set_mode(VideoMode mode) {
     }
 }
 
+LocalTime Platform::local_time() {
+    clock_read_ = true;
+    return read_clock();
+}
+
 double Platform::seconds_since_midnight() {
     const LocalTime t = local_time();
     return t.hour * 3600.0 + t.minute * 60.0 + t.second + t.fraction;
