@@ -12,11 +12,11 @@ namespace {
 constexpr float status_row = 60;
 
 void draw_label(Framebuffer& screen, std::string_view text, float column) {
-    draw_shaded_text(screen, text, status_row, column, 14, 10, 2);
+    draw_shaded_text(screen, text, status_row, column, green_text);
 }
 
 void draw_value_text(Framebuffer& screen, std::string_view text, float column) {
-    draw_shaded_text(screen, text, status_row, column, 15, 7, 8);
+    draw_shaded_text(screen, text, status_row, column, grey_text);
 }
 
 std::string digit_key(std::int16_t content) { return std::string(1, static_cast<char>('0' + content)); }
@@ -33,15 +33,15 @@ float grid_column(const Board& board, CellPosition position) {
 float row_offset(const Board& board) { return static_cast<float>(21 - board.height) / 2; }
 float column_offset(const Board& board) { return static_cast<float>(30 - board.width) / 2; }
 
-void draw_square(Framebuffer& screen, float g, float k, SquareLook look) {
+void draw_square(Framebuffer& screen, float g, float k, BevelLook look) {
     const std::int16_t x1 = to_pixel(static_cast<float>(cell_size) * k);
     const std::int16_t y1 = to_pixel(static_cast<float>(cell_size) * g);
     const auto x2 = static_cast<std::int16_t>(x1 + cell_size - 1);
     const auto y2 = static_cast<std::int16_t>(y1 + cell_size - 1);
-    draw_bevel_frame(screen, x1, y1, x2, y2, look.fill, look.light, look.dark);
+    draw_bevel_frame(screen, x1, y1, x2, y2, look);
 }
 
-void draw_cell_square(Framebuffer& screen, const Board& board, int n, SquareLook look) {
+void draw_cell_square(Framebuffer& screen, const Board& board, int n, BevelLook look) {
     const CellPosition position = board.position_of(n);
     draw_square(screen, grid_row(board, position), grid_column(board, position), look);
 }
@@ -83,16 +83,16 @@ void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell
 
 void draw_status_line(Framebuffer& screen, const Board& board, Level level) {
     draw_label(screen, "AREAS LEFT:", 10);
-    draw_value_text(screen, number_text(static_cast<float>(board.areas_left)), 21);
+    draw_value_text(screen, number_text(board.areas_left), 21);
     draw_label(screen, "MINES LEFT:", 28);
-    draw_value_text(screen, number_text(static_cast<float>(board.mines)), 39);
+    draw_value_text(screen, number_text(board.mines), 39);
     draw_label(screen, "TIME:", 46);
     draw_value_text(screen, "0", 52);
     draw_label(screen, "LEVEL: ", 59);
     draw_value_text(screen, level_name(level), 66);
 }
 
-void draw_status_value(Framebuffer& screen, float column, float value) {
+void draw_status_value(Framebuffer& screen, float column, int value) {
     draw_value_text(screen, number_text(value) + "  ", column);
 }
 
@@ -111,7 +111,7 @@ void draw_opening(Framebuffer& screen, const Board& board, const Opening& openin
             draw_glyph(screen, board, n, digit_key(content));
         }
     }
-    draw_status_value(screen, areas_left_column, static_cast<float>(board.areas_left));
+    draw_status_value(screen, areas_left_column, board.areas_left);
 }
 
 void draw_mark(Framebuffer& screen, const Board& board, std::int16_t mark) {
@@ -123,7 +123,7 @@ void draw_mark(Framebuffer& screen, const Board& board, std::int16_t mark) {
     } else {
         draw_cell_square(screen, board, n, plain_face);
     }
-    draw_status_value(screen, mines_left_column, static_cast<float>(board.mines_left));
+    draw_status_value(screen, mines_left_column, board.mines_left);
 }
 
 }  // namespace sapperon

@@ -7,6 +7,7 @@
 
 #include "game/board_rules.hpp"
 #include "game/settings.hpp"
+#include "gfx/looks.hpp"
 #include "platform/framebuffer.hpp"
 
 namespace sapperon {
@@ -18,23 +19,21 @@ inline constexpr std::int16_t cell_size = 20;  // the side of a board square, in
 float row_offset(const Board& board);
 float column_offset(const Board& board);
 
-// The looks of a board square (fill, top-and-left edges, bottom-and-right edges);
-// 16 leaves that part alone.
-struct SquareLook {
-    std::int16_t fill, light, dark;
-};
-inline constexpr SquareLook frame_look{8, 7, 0};
-inline constexpr SquareLook covered_look{7, 15, 8};
-inline constexpr SquareLook raised_edges{16, 15, 8};  // a covered cell's edges, inside untouched
-inline constexpr SquareLook flat_edges{16, 7, 7};     // an uncovered cell's edges, inside untouched
-inline constexpr SquareLook cursor_look{16, 14, 14};
-inline constexpr SquareLook plain_face{7, 16, 16};  // a light grey inside, edges untouched
-inline constexpr SquareLook exploded_look{4, 12, 8};
+// The looks of a board square; colour::none leaves that part alone.
+inline constexpr BevelLook frame_look{colour::dark_grey, colour::light_grey, colour::black};
+inline constexpr BevelLook covered_look = raised_grey;
+// A covered cell's edges and an uncovered cell's, the inside untouched.
+inline constexpr BevelLook raised_edges{colour::none, raised_grey.light, raised_grey.dark};
+inline constexpr BevelLook flat_edges{colour::none, colour::light_grey, colour::light_grey};
+inline constexpr BevelLook cursor_look{colour::none, colour::yellow, colour::yellow};
+// A light grey inside, the edges untouched.
+inline constexpr BevelLook plain_face{colour::light_grey, colour::none, colour::none};
+inline constexpr BevelLook exploded_look = raised_red;
 
 // The bevel frame of the square at grid row g, grid column k.
-void draw_square(Framebuffer& screen, float g, float k, SquareLook look);
+void draw_square(Framebuffer& screen, float g, float k, BevelLook look);
 // The bevel frame of cell n's square.
-void draw_cell_square(Framebuffer& screen, const Board& board, int n, SquareLook look);
+void draw_cell_square(Framebuffer& screen, const Board& board, int n, BevelLook look);
 // The glyph of cell n.
 void draw_glyph(Framebuffer& screen, const Board& board, int n, std::string_view key);
 
@@ -49,7 +48,7 @@ void draw_cursor(Framebuffer& screen, const Board& board);
 // The cursor has left the cell: it gets its own edges back, its inside stays.
 void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell);
 // A number of the status line, written over the old one at the given text column.
-void draw_status_value(Framebuffer& screen, float column, float value);
+void draw_status_value(Framebuffer& screen, float column, int value);
 
 // What an uncovering opened: the mine on its red face, or the numbers and empty
 // faces of the safe cells, then the new AREAS LEFT.

@@ -3,18 +3,9 @@
 #include "game/board_drawing.hpp"
 #include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
+#include "platform/wait_for_key.hpp"
 
 namespace sapperon {
-
-namespace {
-
-// Any key ends the look at the finished board; the key itself is dropped.
-void wait_for_key(Platform& platform) {
-    while (platform.poll_key().empty()) {
-    }
-}
-
-}  // namespace
 
 std::optional<GameEnd> check_for_win(Platform& platform, const Game& game) {
     if (!is_won(game.board)) return std::nullopt;
@@ -28,7 +19,7 @@ GameEnd win_game(Platform& platform, const Game& game) {
     for (const int n : unflagged_mines(board)) draw_glyph(screen, board, n, "F");
     draw_status_value(screen, mines_left_column, 0);
     say_won(platform, game.clock.elapsed_time);
-    wait_for_key(platform);
+    wait_for_key(platform);  // any key ends the look at the finished board; the key is dropped
     return GameEnd::won;
 }
 

@@ -6,8 +6,10 @@
 #include "game/options_phrases.hpp"
 #include "game/settings.hpp"
 #include "gfx/drawing.hpp"
+#include "gfx/menu_cursor.hpp"
 #include "gfx/number_text.hpp"
 #include "platform/keys.hpp"
+#include "platform/wait_for_key.hpp"
 
 namespace sapperon {
 
@@ -15,12 +17,14 @@ namespace {
 
 enum OptionsRow { level_row = 0, width_row = 1, height_row = 2, mines_row = 3, main_menu_row = 4 };
 
-// Labels in white, light cyan and cyan; values in white, light grey and dark grey.
+// The marker squares left of the five rows, the first from y = 152 to 172.
+constexpr MenuCursor options_cursor{5, 152};
+
 void draw_label(Framebuffer& screen, const char* text, float row) {
-    draw_shaded_text(screen, text, row, 34, 15, 11, 3);
+    draw_shaded_text(screen, text, row, 34, cyan_text);
 }
 void draw_value(Framebuffer& screen, const std::string& text, float row, float column) {
-    draw_shaded_text(screen, text, row, column, 15, 7, 8);
+    draw_shaded_text(screen, text, row, column, grey_text);
 }
 
 // Each number is followed by a blank that wipes out the last digit of a longer one.
@@ -34,22 +38,11 @@ void draw_height(Framebuffer& screen, const GameSettings& settings) {
     draw_value(screen, number_text(settings.height) + " ", 33, 41);
 }
 void draw_mines(Framebuffer& screen, const GameSettings& settings) {
-    draw_value(screen, number_text(static_cast<float>(settings.mines)) + " ", 39, 40);
+    draw_value(screen, number_text(settings.mines) + " ", 39, 40);
 }
 
 // Everything below the title banner to black.
-void blank_below_banner(Framebuffer& screen) { draw_bevel_frame(screen, 0, 100, 639, 479, 0, 0, 0); }
-
-// The marker square left of row i: raised grey, or red for the selected row.
-void draw_marker(Framebuffer& screen, int i, bool selected) {
-    const auto y1 = static_cast<std::int16_t>(48 * i + 152);
-    const auto y2 = static_cast<std::int16_t>(48 * i + 172);
-    if (selected) {
-        draw_bevel_frame(screen, 230, y1, 250, y2, 4, 12, 8);
-    } else {
-        draw_bevel_frame(screen, 230, y1, 250, y2, 7, 15, 8);
-    }
-}
+void blank_below_banner(Framebuffer& screen) { draw_bevel_frame(screen, 0, 100, 639, 479, all_black); }
 
 // One step of the selected row's value, and what is drawn again after it.
 void change_value(Framebuffer& screen, GameSettings& settings, int row, bool raise) {
@@ -120,21 +113,11 @@ void run_options_screen(Platform& platform, GameSettings& settings, int& menu_se
 
     for (;;) {
         const int selected = menu_selection;
-        for (int i = 0; i < 5; ++i)
-            if (i != selected) draw_marker(screen, i, false);
-        draw_marker(screen, selected, true);
+        options_cursor.draw(screen, selected);
 
-        std::string key;
-        do {
-            key = platform.poll_key();
-        } while (key.empty());
-
+        const std::string key = wait_for_key(platform);
         const GameSettings before = settings;
-        if (key == keys::up) {
-            menu_selection = selected > 0 ? selected - 1 : 4;
-            say_options_row(platform, settings, menu_selection);
-        } else if (key == keys::down) {
-            menu_selection = selected < 4 ? selected + 1 : 0;
+        if (options_cursor.move(key, menu_selection)) {
             say_options_row(platform, settings, menu_selection);
         } else if (key == keys::right) {
             change_value(screen, settings, selected, true);

@@ -40,7 +40,7 @@ void clock_step(Platform& platform, GameClock& clock) {
         return;
     }
     if (clock.elapsed_time > longest_time) clock.elapsed_time = longest_time;
-    draw_status_value(platform.graphics(), time_column, static_cast<float>(clock.elapsed_time));
+    draw_status_value(platform.graphics(), time_column, clock.elapsed_time);
 }
 
 GameEnd play_loop(Platform& platform, Game& game) {

@@ -3,6 +3,7 @@
 // cursor is an underscore behind the text.
 #include "gfx/drawing.hpp"
 #include "platform/platform.hpp"
+#include "platform/wait_for_key.hpp"
 
 namespace sapperon {
 
@@ -15,7 +16,7 @@ constexpr char esc = 27;
 void show(Platform& platform, float row, float column, const std::string& text, std::string_view tail) {
     std::string shown = text;
     shown += tail;
-    draw_shaded_text(platform.graphics(), shown, row, column, 15, 7, 8);
+    draw_shaded_text(platform.graphics(), shown, row, column, grey_text);
 }
 
 // What the field says for each key it takes, for players who cannot see it.
@@ -28,13 +29,12 @@ std::string character_name(char c) { return c == ' ' ? std::string("space") : st
 
 }  // namespace
 
-void read_name_field(Platform& platform, float max_length, float row, float column, std::string& text) {
+void read_name_field(Platform& platform, int max_length, float row, float column, std::string& text) {
     text.erase(text.find_last_not_of(' ') + 1);
-    float count = static_cast<float>(text.size());
+    auto count = static_cast<int>(text.size());
     show(platform, row, column, text, "_");
     for (;;) {
-        const std::string key = platform.poll_key();
-        if (key.empty()) continue;
+        const std::string key = wait_for_key(platform);
         const char first = key[0];
         const auto code = static_cast<unsigned char>(first);
         // Control keys other than these three, codes above 126 and every extended

@@ -8,10 +8,7 @@ namespace sapperon {
 
 // The decimal digits of a whole number, after a blank when it is not negative and
 // a "-" when it is: 71 gives " 71", -1 gives "-1".
-inline std::string number_text(float value) {
-    const long n = std::lround(std::trunc(value));
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
+inline std::string number_text(int value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
 
 // A 32-bit float position to a whole pixel: to the nearest integer, halves to even
 // (2.5 gives 2, 3.5 gives 4).

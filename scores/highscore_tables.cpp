@@ -7,6 +7,7 @@
 
 #include "gfx/drawing.hpp"
 #include "gfx/number_text.hpp"
+#include "platform/wait_for_key.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/score_phrases.hpp"
 
@@ -28,17 +29,10 @@ constexpr std::array<TableLayout, 3> tables{{
     {33, 43, "HIGHSCORES LEVEL HARD", 42, 30},
 }};
 
-struct Colours {
-    std::int16_t top, middle, bottom;
-};
-constexpr Colours first_place_colours{15, 14, 10};
-constexpr Colours other_place_colours{15, 11, 3};
-constexpr Colours title_colours{15, 13, 5};
-constexpr Colours head_colours{15, 7, 8};
-
-void draw_text(Framebuffer& screen, std::string_view text, float row, float column, Colours colours) {
-    draw_shaded_text(screen, text, row, column, colours.top, colours.middle, colours.bottom);
-}
+constexpr TextShades first_place_colours = gold_text;
+constexpr TextShades other_place_colours = cyan_text;
+constexpr TextShades title_colours = magenta_text;
+constexpr TextShades head_colours = grey_text;
 
 // One 4x4 tile of the lattice at tile coordinates (tx, ty).
 void draw_tile(Framebuffer& screen, float tx, float ty, std::int16_t colour) {
@@ -81,17 +75,17 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
 
     for (const TableLayout& table : tables)
         for (int k = 1; k <= highscore_places; ++k)
-            draw_text(screen, number_text(static_cast<float>(k)) + ".", table.place_row_base + static_cast<float>(k), 8,
-                      k == 1 ? first_place_colours : other_place_colours);
+            draw_shaded_text(screen, number_text(k) + ".", table.place_row_base + static_cast<float>(k), 8,
+                             k == 1 ? first_place_colours : other_place_colours);
 
     draw_lattice(screen, colour);
 
     for (const TableLayout& table : tables)
-        draw_text(screen, table.title, table.title_row, table.title_column, title_colours);
-    draw_text(screen, "TIME", 4, 14, head_colours);
-    draw_text(screen, "NAME", 4, 32, head_colours);
-    draw_text(screen, "DATE", 4, 52.5F, head_colours);
-    draw_text(screen, "TIME", 4, 65, head_colours);
+        draw_shaded_text(screen, table.title, table.title_row, table.title_column, title_colours);
+    draw_shaded_text(screen, "TIME", 4, 14, head_colours);
+    draw_shaded_text(screen, "NAME", 4, 32, head_colours);
+    draw_shaded_text(screen, "DATE", 4, 52.5F, head_colours);
+    draw_shaded_text(screen, "TIME", 4, 65, head_colours);
 
     open_highscore_file(platform, scores);
     TablesReading reading(platform);
@@ -101,20 +95,19 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
             const std::string time = record.time.trimmed();
             if (time == "9999") continue;  // an empty slot
             const float row = table.place_row_base + static_cast<float>(r - table.first_record + 1);
-            const Colours colours = r == table.first_record ? first_place_colours : other_place_colours;
+            const TextShades colours = r == table.first_record ? first_place_colours : other_place_colours;
             // The time ends in column 17 whatever its length.
-            draw_text(screen, time, row, 18 - static_cast<float>(time.size()), colours);
-            draw_text(screen, record.name.text(), row, 21.5F, colours);
-            draw_text(screen, record.date.text(), row, 49.5F, colours);
-            draw_text(screen, record.clock.text(), row, 63, colours);
+            draw_shaded_text(screen, time, row, 18 - static_cast<float>(time.size()), colours);
+            draw_shaded_text(screen, record.name.text(), row, 21.5F, colours);
+            draw_shaded_text(screen, record.date.text(), row, 49.5F, colours);
+            draw_shaded_text(screen, record.clock.text(), row, 63, colours);
             reading.add(static_cast<int>(&table - tables.data()), r - table.first_record + 1, record);
         }
     }
     close_highscore_file(scores);
     reading.say({tables[0].title, tables[1].title, tables[2].title});
 
-    while (platform.poll_key().empty()) {
-    }
+    wait_for_key(platform);
 }
 
 }  // namespace sapperon

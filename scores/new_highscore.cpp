@@ -42,8 +42,8 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     const auto last = static_cast<std::size_t>(first + highscore_places - 1);
     if (!(static_cast<float>(elapsed_time) < time_value(scores.table[last].time.text()))) return HighscoreEntry::none;
 
-    draw_shaded_text(platform.graphics(), "YOU HAVE REACHED A NEW HIGHSCORE!!!", 28, 23, 14, 12, 4);
-    draw_shaded_text(platform.graphics(), "PLEASE ENTER YOUR NAME:", 30, 13, 14, 10, 2);
+    draw_shaded_text(platform.graphics(), "YOU HAVE REACHED A NEW HIGHSCORE!!!", 28, 23, red_text);
+    draw_shaded_text(platform.graphics(), "PLEASE ENTER YOUR NAME:", 30, 13, green_text);
     say_name_prompt(platform, scores);
     read_name_field(platform, 30, 30, 37, scores.player_name);
     if (without_trailing_spaces(scores.player_name).empty()) scores.player_name = "Noname";

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/failure.hpp"
+#include "platform/wait_for_key.hpp"
 #include "scores/highscore_file.hpp"
 #include "shell/shell_phrases.hpp"
 #include "shell/start_up.hpp"
@@ -81,8 +82,7 @@ ReportEnd error_report(Program& program) {
     print_text(screen, 6, 2, report, 15, 0);
     say_line(platform, report, Urgency::urgent);
     platform.beep();
-    while (platform.poll_key().empty()) {
-    }
+    wait_for_key(platform);
     return ReportEnd::program_end;
 }
 

@@ -3,10 +3,12 @@
 #include "game/new_game.hpp"
 #include "game/options_screen.hpp"
 #include "platform/failure.hpp"
+#include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
 #include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/program.hpp"
 #include "shell/start_up.hpp"
 
 namespace sapperon {

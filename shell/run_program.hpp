@@ -1,9 +1,12 @@
 #pragma once
-#include "platform/platform.hpp"
-#include "shell/program.hpp"
+// The way into the game for the backends: they know the platform and nothing
+// of the state the game keeps.
 #include "shell/screen.hpp"
 
 namespace sapperon {
+
+class Platform;
+struct Program;
 
 // Runs the game on a platform from start-up to its end.
 void run_program(Platform& platform);

@@ -30,17 +30,16 @@ std::string menu_entry_phrase(int selection) {
            std::to_string(entry_names.size());
 }
 
-void say_menu(Program& program) {
-    if (program.platform.speaks())
-        program.platform.say("MAIN MENU, " + menu_entry_phrase(program.menu_selection), Urgency::polite);
+void say_menu(Platform& platform, int selection) {
+    if (platform.speaks()) platform.say("MAIN MENU, " + menu_entry_phrase(selection), Urgency::polite);
 }
 
-void say_menu_entry(Program& program) {
-    if (program.platform.speaks()) program.platform.say(menu_entry_phrase(program.menu_selection), Urgency::polite);
+void say_menu_entry(Platform& platform, int selection) {
+    if (platform.speaks()) platform.say(menu_entry_phrase(selection), Urgency::polite);
 }
 
-void say_no_highscores(Program& program) {
-    if (program.platform.speaks()) program.platform.say("NO HIGHSCORES SHOWN", Urgency::polite);
+void say_no_highscores(Platform& platform) {
+    if (platform.speaks()) platform.say("NO HIGHSCORES SHOWN", Urgency::polite);
 }
 
 }  // namespace sapperon

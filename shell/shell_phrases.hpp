@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -15,10 +15,10 @@ void say_title_lines(Platform& platform);
 // The selected entry: "GAME OPTIONS, 2 of 4".
 std::string menu_entry_phrase(int selection);
 // On arrival and for the status key: "MAIN MENU, START GAME, 1 of 4".
-void say_menu(Program& program);
+void say_menu(Platform& platform, int selection);
 // After a move of the selection.
-void say_menu_entry(Program& program);
+void say_menu_entry(Platform& platform, int selection);
 // Enter on HIGHSCORES while the highscores are off.
-void say_no_highscores(Program& program);
+void say_no_highscores(Platform& platform);
 
 }  // namespace sapperon

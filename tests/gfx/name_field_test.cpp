@@ -38,7 +38,7 @@ Framebuffer field_showing(std::initializer_list<std::string_view> texts) {
 }
 
 // Runs the field until its keys run out; false when it returned on its own.
-bool ran_out_of_keys(WatchedPlatform& platform, std::string& text, float max_length = 30) {
+bool ran_out_of_keys(WatchedPlatform& platform, std::string& text, int max_length = 30) {
     try {
         read_name_field(platform, max_length, row, column, text);
     } catch (const OutOfKeys&) {

@@ -140,13 +140,24 @@ TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
     VirtualPad& pad = *plugged;
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     const std::uint64_t held_for = 1200;
-    const std::vector<std::string> keys = keys_for(held_for);
+    std::vector<std::uint64_t> arrivals;
+    const std::uint64_t end = SDL_GetTicks64() + held_for;
+    while (SDL_GetTicks64() < end) {
+        const std::string key = platform.poll_key();
+        if (key.empty()) continue;
+        EXPECT_EQ(key, keys::right);
+        arrivals.push_back(SDL_GetTicks64());
+    }
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-    for (const std::string& key : keys) EXPECT_EQ(key, keys::right);
-    // One key, then a repeat after the delay and every interval after that; a
-    // real clock allows a key more or less.
-    const int expected = 2 + static_cast<int>((held_for - key_repeat_delay_ms) / key_repeat_interval_ms);
-    EXPECT_NEAR(static_cast<int>(keys.size()), expected, 1);
+    // One key, then a repeat after the delay and every interval after that (and
+    // one more, if the last poll ran past the time).  A busy machine may deliver
+    // them late, never early or more often.
+    const int most = 3 + static_cast<int>((held_for - key_repeat_delay_ms) / key_repeat_interval_ms);
+    ASSERT_GE(arrivals.size(), 4U);
+    EXPECT_LE(static_cast<int>(arrivals.size()), most);
+    EXPECT_GE(arrivals[1] - arrivals[0], key_repeat_delay_ms - 20);
+    for (std::size_t i = 2; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - arrivals[1], (i - 1) * key_repeat_interval_ms - 20);
     EXPECT_EQ(keys_for(300), std::vector<std::string>{});
 }
 

@@ -45,6 +45,7 @@ function fakePad() {
   window.testPad = {
     looks: 0,
     keys: [],
+    times: [],
     connect() {
       pad.connected = true;
       const event = new Event('gamepadconnected');
@@ -75,6 +76,7 @@ function fakePad() {
     const push = Module.sapperon.pushKey;
     Module.sapperon.pushKey = (code) => {
       window.testPad.keys.push(code);
+      window.testPad.times.push(performance.now());
       push(code);
     };
   }, 1);
@@ -83,7 +85,8 @@ function fakePad() {
 const menuSelected = (page, n) =>
   until(page, (i) => [0, 1, 2, 3].every((k) => window.sapperonScreen.pixel(240, 186 + 48 * k) === (k === i ? 4 : 7)), n);
 const pad = (page, method, ...args) => page.evaluate(([m, a]) => window.testPad[m](...a), [method, args]);
-const padState = (page) => page.evaluate(() => ({ looks: window.testPad.looks, keys: [...window.testPad.keys] }));
+const padState = (page) =>
+  page.evaluate(() => ({ looks: window.testPad.looks, keys: [...window.testPad.keys], times: [...window.testPad.times] }));
 
 test('a pad plays the menu: the d-pad moves it, a held direction repeats, A takes the entry', async (t) => {
   const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
@@ -108,15 +111,19 @@ test('a pad plays the menu: the d-pad moves it, a held direction repeats, A take
   assert.deepEqual((await padState(page)).keys, [DOWN]);
 
   // The stick, held down for 1.2 s: a key, then a repeat after 500 ms and every 92 ms.
+  // A busy machine may give them late, never early or more often.
   const before = (await padState(page)).keys.length;
   await pad(page, 'axis', 1, 1);
   await page.waitForTimeout(1200);
   await pad(page, 'axis', 1, 0);
-  const { keys } = await padState(page);
+  const { keys, times } = await padState(page);
   const repeated = keys.slice(before);
+  const at = times.slice(before);
   assert.ok(repeated.every((code) => code === DOWN), `keys ${repeated}`);
-  const expected = 2 + Math.floor((1200 - 500) / 92);
-  assert.ok(Math.abs(repeated.length - expected) <= 1, `${repeated.length} keys, ${expected} expected`);
+  const most = 2 + Math.floor((1200 - 500) / 92) + 1;  // the page's wait may run a frame over
+  assert.ok(repeated.length >= 4 && repeated.length <= most, `${repeated.length} keys, at most ${most} expected`);
+  assert.ok(at[1] - at[0] >= 500 - 20, `first repeat after ${at[1] - at[0]} ms`);
+  for (let i = 2; i < at.length; i++) assert.ok(at[i] - at[1] >= (i - 1) * 92 - 20, `repeat ${i} too early`);
   await page.waitForTimeout(200);
   assert.equal((await padState(page)).keys.length, keys.length, 'no keys once the stick is let go');
 

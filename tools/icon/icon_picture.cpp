@@ -20,8 +20,7 @@ constexpr int art_top = 2;
 IndexedImage draw_icon(int size) {
     if (size < art_size || size % art_size != 0) throw std::invalid_argument("an icon's size is a multiple of 16");
     Framebuffer screen;
-    draw_bevel_frame(screen, art_left, art_top, art_left + art_size - 1, art_top + art_size - 1, covered_look.fill,
-                     covered_look.light, covered_look.dark);
+    draw_bevel_frame(screen, art_left, art_top, art_left + art_size - 1, art_top + art_size - 1, covered_look);
     draw_cell_glyph(screen, 0, 0, "F");
 
     const int scale = size / art_size;

@@ -1,0 +1,119 @@
+// The browser game as an installable web app: once visited it starts and plays
+// with no network (its service worker keeps the page, the script and the module);
+// its manifest and icons are what an installing browser needs; the page offers
+// an Install button when the browser offers to install it; the single-file page
+// opened from disk stays a plain page.
+//
+//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { serve } from './server.mjs';
+import { addScreenReader, until } from './screen.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+
+let browser;
+
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// A fresh profile on a server of its own; faults of the page fail the test.
+async function open(t, url) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+  t.after(() => context.close());
+  await addScreenReader(context);
+  const page = await context.newPage();
+  const faults = [];
+  page.on('pageerror', (error) => faults.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
+  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  await page.goto(url);
+  return { context, page };
+}
+
+const menuEntry = (page, n) =>
+  until(page, (i) => [0, 1, 2, 3].every((k) => window.sapperonScreen.pixel(240, 186 + 48 * k) === (k === i ? 4 : 7)), n);
+
+test('once visited, the game starts and plays with no network', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  t.after(() => server.close());
+  const { context, page } = await open(t, server.url + 'index.html');
+  // The worker has kept the files and looks after the page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until(page, () => navigator.serviceWorker.controller !== null);
+
+  await context.setOffline(true);
+  await server.close();
+  await page.reload();
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  await menuEntry(page, 0);
+  await page.keyboard.press('ArrowDown');
+  await menuEntry(page, 1);
+  // A query (the page's test aids use one) still finds the kept page.
+  await page.goto(server.url + 'index.html?mines=1,2,3,4,5,6,7,8,9,10');
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+});
+
+test('the page is an installable app with the game\u2019s icons, and says so where the browser offers it', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  t.after(() => server.close());
+  const { context, page } = await open(t, server.url + 'index.html');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, [], 'the manifest parses');
+  const data = JSON.parse(manifest.data);
+  assert.equal(data.name, 'SAPPERON');
+  assert.equal(data.display, 'standalone');
+  // Chromium's own verdict; a private profile like the test's is never offered
+  // an installation, so that one reason does not count.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+
+  // Every icon is a picture of its size.
+  const sizes = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+    const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+    return [icon.sizes, `${bitmap.width}x${bitmap.height}`];
+  })), data.icons);
+  assert.ok(sizes.some(([declared]) => declared === '512x512') && sizes.some(([declared]) => declared === '192x192'));
+  for (const [declared, actual] of sizes) assert.equal(actual, declared);
+
+  // No Install button until the browser offers to install the page; then it
+  // passes the offer on, once.
+  assert.equal(await page.locator('#install').count(), 0);
+  await page.evaluate(() => {
+    const offer = new Event('beforeinstallprompt', { cancelable: true });
+    window.prompts = 0;
+    offer.prompt = () => { window.prompts += 1; return Promise.resolve(); };
+    window.dispatchEvent(offer);
+  });
+  const button = page.locator('#install');
+  await button.waitFor({ state: 'visible' });
+  assert.match(await button.textContent(), /Install/);
+  await button.click();
+  assert.equal(await page.evaluate(() => window.prompts), 1);
+  assert.equal(await button.isVisible(), false);
+});
+
+test('the single-file page from disk is a plain page, with no manifest and no worker', { timeout: 60000 }, async (t) => {
+  const { page } = await open(t, pathToFileURL(join(site, 'sapperon.html')).href);
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  assert.equal(await page.locator('link[rel=manifest]').count(), 0);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+});
