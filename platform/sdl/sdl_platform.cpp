@@ -84,9 +84,9 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         SDL_Event event;
         // With nothing to wake for, the wait has no timeout at all: the process
         // sleeps until the window system has something for it.
-        const int timeout = wake == no_deadline ? -1
-                                                : static_cast<int>(std::min<std::uint64_t>(
-                                                      std::max<std::uint64_t>(wake - now, 1), 24 * 3600 * 1000));
+        constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
+        const int timeout =
+            wake == no_deadline ? -1 : static_cast<int>(std::clamp<std::uint64_t>(wake - now, 1, longest_timeout));
         if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event);
         take_pending_events();
     }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/failure.hpp"
 #include "platform/keys.hpp"
