@@ -73,7 +73,9 @@ void say_refused(Platform& platform, const Board& board) {
 }
 
 void say_status(Platform& platform, const Game& game) {
-    if (platform.speaks()) say(platform, status_phrase(game));
+    if (!platform.speaks()) return;
+    say(platform, status_phrase(game));
+    say(platform, square_phrase(game.board));  // and where the cursor stands
 }
 
 void say_lost(Platform& platform, const Board& board) {

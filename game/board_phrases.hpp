@@ -30,7 +30,7 @@ void say_mark(Platform& platform, const Board& board);
 void say_opened(Platform& platform, const Board& board, int opened);
 // After an Enter that opened nothing (a flag, or a square already open).
 void say_refused(Platform& platform, const Board& board);
-// The status key.
+// The status key: the status line, then the cursor's square.
 void say_status(Platform& platform, const Game& game);
 // The mine went off: the game is lost (and how many flags were wrong).
 void say_lost(Platform& platform, const Board& board);

@@ -11,8 +11,16 @@ std::string table_place_phrase(int place, const HighscoreRecord& record) {
     const bool digits =
         !time.empty() && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (digits) time = spoken_count(std::stoi(time), "second");
-    return std::to_string(place) + ". " + time + ", " + spoken_text(record.name.text()) + ", " +
-           spoken_text(record.date.text()) + ", " + spoken_text(record.clock.text());
+    // The fields as they stand; those that show nothing (a record past the end of
+    // a short file holds zero bytes) are left out.
+    std::string fields;
+    for (const std::string& field :
+         {time, spoken_text(record.name.text()), spoken_text(record.date.text()), spoken_text(record.clock.text())}) {
+        if (field.empty()) continue;
+        if (!fields.empty()) fields += ", ";
+        fields += field;
+    }
+    return std::to_string(place) + ". " + (fields.empty() ? std::string("blank") : fields);
 }
 
 void TablesReading::add(int table, int place, const HighscoreRecord& record) {

@@ -82,7 +82,8 @@ def check_files(root, version):
     result = run("man", "--warnings", "-E", "ascii", "-l", manual, env=dict(os.environ, MANWIDTH="80"))
     check(result.returncode == 0 and result.stderr == "", f"man --warnings: {result.stderr}")
     page = re.sub(".\b", "", result.stdout)  # no bold or underlining
-    for part in ("--dir DIR", "--fullscreen", "--help", "--version", "SAPPERON.HIG", "XDG_DATA_HOME", "Space", "Esc"):
+    for part in ("--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--version", "SAPPERON.HIG",
+                 "XDG_DATA_HOME", "Space", "Esc"):
         check(part in page, f"the manual page names {part}")
 
     with gzip.open(os.path.join(share, "doc", "sapperon", "changelog.gz"), "rt") as f:

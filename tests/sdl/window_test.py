@@ -8,6 +8,7 @@ With the script driver given, the game's own pictures (Ctrl+F5) are also compare
 with the driver's pictures of the same screens."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -368,6 +369,87 @@ def run_without_speech_service(server, program):
             check(settings.read() == "speak on\n", "--speak was not kept")
 
 
+class SpeechService:
+    """A private speech-dispatcher whose one output module writes what it is to say,
+    a line a sentence, into a file instead of a sound card (sound goes to ALSA's
+    null device)."""
+
+    def __init__(self, directory):
+        self.said_path = os.path.join(directory, "said.txt")
+        self.socket = os.path.join(directory, "speechd.sock")
+        config = os.path.join(directory, "config")
+        os.makedirs(os.path.join(config, "modules"))
+        with open(os.path.join(config, "speechd.conf"), "w") as f:
+            f.write('AudioOutputMethod "alsa"\nAddModule "recorder" "sd_generic" "recorder.conf"\n'
+                    'DefaultModule recorder\n')
+        with open(os.path.join(config, "modules", "recorder.conf"), "w") as f:
+            f.write("GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + self.said_path + "\"\n"
+                    'AddVoice "en" "MALE1" "en"\n')
+        home = os.path.join(directory, "home")
+        os.makedirs(home)
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
+        self.process = subprocess.Popen(
+            ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", self.socket, "-C", config,
+             "-L", directory, "-P", os.path.join(directory, "speechd.pid")],
+            env=dict(os.environ, HOME=home), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(self.socket) and time.monotonic() < deadline and self.process.poll() is None:
+            time.sleep(0.05)
+
+    def said(self):
+        try:
+            with open(self.said_path) as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def wait_said(self, text, timeout=10):
+        deadline = time.monotonic() + timeout
+        while text not in self.said() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return text in self.said()
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def run_with_speech_service(server, program):
+    """--speak with speech-dispatcher running: the phrases reach it, each key's as
+    one message, and the game plays on as before."""
+    if shutil.which("speech-dispatcher") is None:
+        print("skipped: speech-dispatcher is not installed")
+        return
+    with tempfile.TemporaryDirectory() as directory:
+        service = SpeechService(directory)
+        try:
+            check(os.path.exists(service.socket), "the speech service did not start")
+            game = Game(server, program, directory, ["--speak"], {"SPEECHD_ADDRESS": "unix_socket:" + service.socket})
+            try:
+                check(service.wait_said("MAIN MENU, START GAME, 1 of 4"), f"the menu was not said: {service.said()!r}")
+                game.keys("Down")
+                check(service.wait_said("GAME OPTIONS, 2 of 4"), f"the move was not said: {service.said()!r}")
+                game.keys("Return")
+                check(service.wait_said("GAME OPTIONS, LEVEL EASY, 1 of 5"),
+                      f"the options were not said: {service.said()!r}")
+                game.wait_graphics(lambda at: at(240, 162) == 4, "the options screen with speech")
+                game.keys("Escape", "Up", "Return")
+                status = game.wait_end(10)
+                check(status == 0, f"END GAME with speech: exit status {status}")
+            finally:
+                out, err = game.stop()
+            check(out == "" and err == "", f"the game with speech wrote {out!r} {err!r}")
+            check(service.said().startswith("SAPPERON Version 1.00."),
+                  f"the title screen was not said first: {service.said()!r}")
+        finally:
+            service.stop()
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     driver = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
@@ -378,6 +460,7 @@ def main():
         run_closed(server, program, "title")
         run_closed(server, program, "board")
         run_without_speech_service(server, program)
+        run_with_speech_service(server, program)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
