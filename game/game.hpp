@@ -1,6 +1,7 @@
 #pragma once
 // What the game keeps for the whole run: the board the next game is played on,
 // the game in progress and its clock.
+#include "game/game_record.hpp"
 #include "game/minefield.hpp"
 #include "game/settings.hpp"
 
@@ -16,6 +17,7 @@ struct Game {
     GameSettings settings;
     Board board;
     GameClock clock;
+    GameRecord record;  // the last game played, or the one in progress, kept for its replay
 };
 
 // How a game ended.

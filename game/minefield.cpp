@@ -27,7 +27,9 @@ void place_mines(Board& board, Platform& platform) {
     const int count = board.mines;
 
     // A test may fix the cells; the mines then go exactly there.
-    if (const auto fixed = platform.take_fixed_mines(count, cells)) {
+    const auto fixed = platform.take_fixed_mines(count, cells);
+    board.mines_fixed = fixed.has_value();
+    if (fixed) {
         for (const int n : *fixed)
             if (n >= 1 && n <= cells) content[n] = mine;  // never written off the board
         return;

@@ -37,6 +37,7 @@ struct Board {
     int areas_left = 0;  // safe cells still covered; 0 is a win
     int mines_left = 0;  // mine count less the flags set
     CellPosition cursor;
+    bool mines_fixed = false;  // put where a test said, not at random
 
     [[nodiscard]] int cell_number(CellPosition position) const { return (position.row - 1) * width + position.column; }
     [[nodiscard]] CellPosition position_of(int n) const { return {(n - 1) / width + 1, (n - 1) % width + 1}; }

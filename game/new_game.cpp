@@ -4,6 +4,7 @@
 
 #include "game/board_drawing.hpp"
 #include "game/board_phrases.hpp"
+#include "game/game_record.hpp"
 #include "game/minefield.hpp"
 #include "game/play_loop.hpp"
 
@@ -22,6 +23,7 @@ GameEnd start_new_game(Platform& platform, Game& game) {
     board.cursor = {1, 1};
     draw_cursor(screen, board);
     draw_status_line(screen, board, game.settings.level);
+    start_game_record(platform, game);
     say_new_game(platform, game);
     return play_loop(platform, game);
 }

@@ -8,6 +8,7 @@
 #include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
 #include "game/end_of_game.hpp"
+#include "game/game_record.hpp"
 #include "platform/keys.hpp"
 
 namespace sapperon {
@@ -53,6 +54,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
             key = platform.poll_key();
             clock_step(platform, game.clock);
         }
+        record_key(platform, game, key);
 
         if (const auto direction = direction_of(key)) {
             const CellPosition left = board.cursor;
@@ -70,7 +72,10 @@ GameEnd play_loop(Platform& platform, Game& game) {
                 continue;
             }
             draw_opening(screen, board, opening);
-            if (opening.outcome == Opening::mine) return lose_game(platform, board);
+            if (opening.outcome == Opening::mine) {
+                end_game_record(game.record, GameOutcome::lost);
+                return lose_game(platform, board);
+            }
             say_opened(platform, board, static_cast<int>(opening.opened.size()));
         } else if (key == keys::space) {
             if (const auto mark = cycle_mark(board)) draw_mark(screen, board, *mark);
@@ -81,6 +86,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
             say_status(platform, game);
         }
 
+        if (is_won(board)) end_game_record(game.record, GameOutcome::won);
         if (const auto end = check_for_win(platform, game)) return *end;
     }
 }

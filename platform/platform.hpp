@@ -3,6 +3,7 @@
 // graphics screens, the keyboard, the clock, random numbers, the bell, the pause,
 // the record file and the voice.  Backends (a window, a browser tab, a script)
 // implement it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ public:
         (void)cell_count;
         return std::nullopt;
     }
+
+    // --- the last game ----------------------------------------------------------
+    // Set by the program: the replay of the last game played (a script of the
+    // headless driver), or nothing before the first game.  Backends call it when
+    // the player asks to keep the game.
+    std::function<std::optional<std::string>()> last_game_replay;
 
 protected:
     // The backend's clock: the local date and time of day now.

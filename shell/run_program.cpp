@@ -2,6 +2,7 @@
 
 #include "game/new_game.hpp"
 #include "game/options_screen.hpp"
+#include "game/replay_script.hpp"
 #include "platform/failure.hpp"
 #include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
@@ -103,6 +104,15 @@ void run_screens(Program& program, Screen first) {
 
 void run_program(Platform& platform) {
     Program program(platform);
+    // The backends may ask for the last game's replay while the program runs.
+    struct LastGameShown {
+        Platform& platform;
+        ~LastGameShown() { platform.last_game_replay = nullptr; }
+    } shown{platform};
+    platform.last_game_replay = [&program]() -> std::optional<std::string> {
+        if (!program.game.record.exists) return std::nullopt;
+        return replay_script(program.game.record);
+    };
     run_screens(program, Screen::start_up);
 }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-dev libspeechd-dev python3)
+packages=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev libsdl2-dev libspeechd-dev python3)
 if [ "$what" = test ]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
              speech-dispatcher

@@ -1,15 +1,60 @@
 // sapperon-headless SCRIPT: the whole game on the headless platform, driven by a
 // script; files live in the current directory.
+//
+// sapperon-headless --gif OUT.gif [--scale 2] FILE.replay: the animated GIF of a
+// replay, made without a display (and without touching any file but OUT.gif).
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
 
+#include "platform/gif_writer.hpp"
+#include "platform/headless/replay_film.hpp"
 #include "platform/headless/script_driver.hpp"
 #include "shell/run_program.hpp"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: sapperon-headless SCRIPT\n";
+namespace {
+
+void run_program(sapperon::Platform& platform) { sapperon::run_program(platform); }
+
+int write_gif(const std::string& out, int scale, const std::string& replay_path) {
+    std::ifstream file(replay_path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        std::cerr << replay_path << ": cannot read the replay\n";
         return 2;
     }
-    return sapperon::headless::run_script_file(
-        argv[1], [](sapperon::Platform& platform) { sapperon::run_program(platform); }, std::cout, std::cerr);
+    auto filmed = sapperon::headless::film_replay(text.str(), replay_path, run_program);
+    if (const auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) {
+        for (const auto& message : errors->messages) std::cerr << message << '\n';
+        return 2;
+    }
+    const auto gif = sapperon::encode_gif(std::get<sapperon::Film>(filmed), scale);
+    const std::string part = out + ".part";
+    std::ofstream output(part, std::ios::binary | std::ios::trunc);
+    output.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    output.close();
+    if (gif.empty() || !output || std::rename(part.c_str(), out.c_str()) != 0) {
+        std::remove(part.c_str());
+        std::cerr << out << ": cannot write the GIF\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2) {
+        return sapperon::headless::run_script_file(argv[1], run_program, std::cout, std::cerr);
+    }
+    if (argc == 4 && std::string_view(argv[1]) == "--gif") return write_gif(argv[2], 1, argv[3]);
+    if (argc == 6 && std::string_view(argv[1]) == "--gif" && std::string_view(argv[3]) == "--scale" &&
+        (std::string_view(argv[4]) == "1" || std::string_view(argv[4]) == "2")) {
+        return write_gif(argv[2], argv[4][0] - '0', argv[5]);
+    }
+    std::cerr << "usage: sapperon-headless SCRIPT\n"
+                 "       sapperon-headless --gif OUT.gif [--scale 2] FILE.replay\n";
+    return 2;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/faulty_files.hpp"
+#include "platform/key_names.hpp"
 
 namespace sapperon::headless {
 
@@ -79,7 +80,7 @@ struct ParsedScript {
 ParsedScript parse_script(std::string_view text);
 
 // The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
-std::optional<std::string> key_from_name(std::string_view name);
+using sapperon::key_from_name;
 
 // Limits of the lines' numbers.
 inline constexpr int max_key_count = 1'000'000;

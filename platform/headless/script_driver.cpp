@@ -7,19 +7,13 @@
 
 #include "platform/cp437.hpp"
 #include "platform/failure.hpp"
+#include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
 #include "platform/render.hpp"
 
 namespace sapperon::headless {
 
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool in_graphics(VideoMode mode) { return mode != VideoMode::text; }
 

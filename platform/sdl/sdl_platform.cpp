@@ -50,7 +50,9 @@ std::string SdlPlatform::poll_key() {
     return key;
 }
 
-void SdlPlatform::say(const std::string& phrase, Urgency urgency) { voice_->say(phrase, urgency); }
+void SdlPlatform::say(const std::string& phrase, Urgency urgency) {
+    if (voice_) voice_->say(phrase, urgency);
+}
 
 void SdlPlatform::speak_through(std::unique_ptr<SpeechOutput> output) {
     voice_ = std::make_unique<Voice>(std::move(output));

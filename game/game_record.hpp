@@ -1,0 +1,49 @@
+#pragma once
+// Every game is kept while it is played: the board, where its mines lay, and each
+// key with the moment it was read.  That is all it takes to play the game again
+// pixel for pixel (game/replay_script.hpp writes it as a script of the headless
+// driver).  Nothing is written anywhere unless the player asks for it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/settings.hpp"
+
+namespace sapperon {
+
+class Platform;
+struct Game;
+
+enum class GameOutcome { in_play, won, lost };
+
+struct RecordedKey {
+    std::int64_t time = 0;  // milliseconds from the moment the game started
+    std::string key;        // as the keyboard delivered it
+};
+
+struct GameRecord {
+    bool exists = false;  // false until the first game starts
+    GameSettings settings;
+    std::vector<int> mine_cells;  // in cell order
+    bool fixed_mines = false;     // put there by a test, not at random
+    // The local date and time at which the game started, to the millisecond, as
+    // milliseconds from 1970-01-01 00:00:00 counted in local time.
+    std::int64_t start = 0;
+    std::vector<RecordedKey> keys;
+    GameOutcome outcome = GameOutcome::in_play;
+    // The game was given up with Esc (its last key).
+    [[nodiscard]] bool abandoned() const { return !keys.empty() && keys.back().key == "\x1b"; }
+};
+
+// Keys read later than this after the start are kept at this time: by then the
+// clock has stood at 9999 for a while, and nothing they show depends on it.
+inline constexpr std::int64_t longest_recorded_time = 10'000'000;
+
+// Begins the record of the game that start_new_game has just set up.
+void start_game_record(Platform& platform, Game& game);
+// A key the play loop read, after its clock step.
+void record_key(Platform& platform, Game& game, const std::string& key);
+// The game is won or lost: its end picture comes next.
+void end_game_record(GameRecord& record, GameOutcome outcome);
+
+}  // namespace sapperon

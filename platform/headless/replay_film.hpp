@@ -1,0 +1,35 @@
+#pragma once
+// Replays: scripts of the headless driver that play one game (game/replay_script
+// writes them).  A replay is read strictly, as any file from outside: only
+// `mines`, `clock`, `wait` and `key` lines, one `mines` line first and one `clock`
+// line (the moment the game began), at most a day of waiting.  Filming a replay
+// runs it as the driver does, with the highscore file in memory, and keeps every
+// change of the graphics screen from the first picture after the `clock` line
+// (the new board) to the end.
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/film.hpp"
+#include "platform/headless/script.hpp"
+#include "platform/headless/script_driver.hpp"
+
+namespace sapperon::headless {
+
+inline constexpr std::size_t max_replay_bytes = 4 << 20;
+inline constexpr std::int64_t max_replay_wait = 86'400 * VirtualClock::per_second;
+
+// What went wrong, one message a line, each "NAME:LINE: what" (or "NAME: what").
+struct ReplayErrors {
+    std::vector<std::string> messages;
+};
+
+// The lines of a replay, or what is wrong with it.
+std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
+
+// The film of a replay, or what kept it from being made.
+std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
+                                             const ProgramFunction& program);
+
+}  // namespace sapperon::headless

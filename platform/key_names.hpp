@@ -1,0 +1,16 @@
+#pragma once
+// The names of keys in scripts of the headless driver and in replays: "Enter",
+// "Up", "F3", a printable character ("a"), or "0x41" for one raw byte.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sapperon {
+
+// The key string a name stands for; nothing for a name that is no key.
+std::optional<std::string> key_from_name(std::string_view name);
+// The name of a key string, so that key_from_name gives the key back; nothing
+// for an extended key that has no name.
+std::optional<std::string> key_name(const std::string& key);
+
+}  // namespace sapperon
