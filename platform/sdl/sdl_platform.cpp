@@ -19,12 +19,6 @@ SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::str
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
 }
 
-void SdlPlatform::set_mode(VideoMode mode) {
-    Platform::set_mode(mode);
-    // The monitor shows the new mode's empty screen at once.
-    present();
-}
-
 void SdlPlatform::present() { window_.present(mode(), graphics(), text(), SDL_GetTicks64()); }
 
 std::string SdlPlatform::poll_key() {

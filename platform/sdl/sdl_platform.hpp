@@ -10,6 +10,10 @@
 // and a held pad button excepted), so an idle game does not wake.  The pause
 // really waits, and the window stays responsive meanwhile.
 //
+// A new display mode shows with its first picture, at the next poll or pause:
+// an empty screen is never drawn into the window on its own, so the window stays
+// unpainted until the title screen is ready.
+//
 // Closing the window ends the program at once: the next poll or pause throws
 // WindowClosed, which no screen catches; the program unwinds (closing the
 // highscore file) and main() ends normally.
@@ -41,7 +45,6 @@ public:
     // such folder (they then fail with a message).
     SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder);  // throws WindowError
 
-    void set_mode(VideoMode mode) override;
     std::string poll_key() override;
     LocalTime read_clock() override;
     void beep() override;
