@@ -35,8 +35,8 @@ function recordLiveRegions() {
   });
 }
 
-async function open(t, query = '') {
-  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 } });
+async function open(t, query = '', contextOptions = {}) {
+  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, ...contextOptions });
   t.after(() => context.close());
   await context.addInitScript(recordLiveRegions);
   const page = await context.newPage();
@@ -117,6 +117,15 @@ test('a lost game is said assertively; phrases said twice are heard twice', asyn
   await until(page, () => window.heard.some((p) => p.text.startsWith('mine!')));
   const lost = (await heard(page)).find((p) => p.text.startsWith('mine!'));
   assert.deepEqual(lost, { text: 'mine! game lost', urgent: true });
+});
+
+test('the touch key pad has the status key too', async (t) => {
+  const page = await open(t, '', { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+  await hears(page, 'MAIN MENU, START GAME, 1 of 4');
+  await page.tap('#keypad button[data-key="13"]');
+  await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
+  await page.tap('#keypad button[aria-label="Say where things stand"]');
+  await until(page, () => window.heard.some((p) => /^AREAS LEFT 71, MINES LEFT 10, TIME \d+, LEVEL EASY$/.test(p.text)));
 });
 
 // Chromium's accessibility tree: what a screen reader finds on the page.
