@@ -17,7 +17,9 @@ IndexedImage render_text_screen(const TextScreen& screen, const TextRenderOption
             const bool glyph_shown = !cell.blink() || options.blink_visible;
             for (int y = 0; y < 16; ++y) {
                 std::uint8_t bits = glyph_shown ? font_8x16_row(cell.code, y) : 0;
-                if (cursor_here && y >= 14) bits = 0xFF;  // the underline cursor of VGA text mode
+                // The underline cursor of VGA text mode: the BIOS sets scan lines 13 and 14 of
+                // the 16 (cursor start 0Dh, end 0Eh).
+                if (cursor_here && (y == 13 || y == 14)) bits = 0xFF;
                 for (int x = 0; x < options.cell_width; ++x) {
                     bool lit = false;
                     if (x < 8) {
@@ -25,7 +27,7 @@ IndexedImage render_text_screen(const TextScreen& screen, const TextRenderOption
                     } else {
                         // VGA's ninth column repeats the eighth for the line-drawing characters.
                         lit = cell.code >= 0xC0 && cell.code <= 0xDF && (bits & 1) != 0;
-                        if (cursor_here && y >= 14) lit = true;
+                        if (cursor_here && (y == 13 || y == 14)) lit = true;
                     }
                     const int px = (column - 1) * options.cell_width + x;
                     const int py = (row - 1) * 16 + y;

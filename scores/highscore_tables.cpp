@@ -34,12 +34,13 @@ constexpr TextShades other_place_colours = cyan_text;
 constexpr TextShades title_colours = magenta_text;
 constexpr TextShades head_colours = grey_text;
 
-// One 4x4 tile of the lattice at tile coordinates (tx, ty).
-void draw_tile(Framebuffer& screen, float tx, float ty, std::int16_t colour) {
+// One 4x4 tile of the lattice at tile coordinates (tx, ty): a dark colour (1 to 7)
+// inside, its light partner (8 higher) on the light edges.
+void draw_tile(Framebuffer& screen, float tx, float ty, std::int16_t tile_colour) {
     const std::int16_t x = to_pixel(4 * tx);
     const std::int16_t y = to_pixel(4 * ty);
-    draw_bevel_frame(screen, x, y, static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3), colour,
-                     static_cast<std::int16_t>(colour + 8), 8);
+    const BevelLook look{tile_colour, static_cast<std::int16_t>(tile_colour + 8), colour::dark_grey};
+    draw_bevel_frame(screen, x, y, static_cast<std::int16_t>(x + 3), static_cast<std::int16_t>(y + 3), look);
 }
 
 // The tile positions from `from` to `to` in steps of one (they may end in .5).

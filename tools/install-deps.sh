@@ -7,7 +7,7 @@ set -euo pipefail
 what=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev libsdl2-dev libspeechd-dev python3)
 if [ "$what" = test ]; then
-  packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
+  packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox
              speech-dispatcher
              emscripten chromium dpkg-dev desktop-file-utils appstream lintian man-db)
 fi

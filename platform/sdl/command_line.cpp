@@ -47,6 +47,13 @@ constexpr Option option_table[] = {
          options.help = true;
          return {};
      }},
+    {"scale", "MODE", "sharp (the default) fills the screen; whole keeps to whole multiples of 640x480",
+     [](CommandLine& options, std::string_view value) -> std::string {
+         if (!parse_scale_mode(value, options.scale)) {
+             return "option '--scale' takes sharp or whole, not '" + std::string(value) + "'";
+         }
+         return {};
+     }},
     {"version", "", "show the version and exit",
      [](CommandLine& options, std::string_view) -> std::string {
          options.version = true;

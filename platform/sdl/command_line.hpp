@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scaling.hpp"
+
 namespace sapperon::sdl {
 
 struct CommandLine {
@@ -24,6 +26,9 @@ struct CommandLine {
     // --speak, --no-speak: speak what the screen shows, or not, from now on (the
     // choice is kept); nothing when neither was given.
     std::optional<bool> speak;
+    // --scale=whole: whole multiples of 640x480 only; sharp (the default) fills the
+    // screen as far as 4:3 allows.
+    ScaleMode scale = ScaleMode::sharp;
 };
 
 struct ParsedCommandLine {

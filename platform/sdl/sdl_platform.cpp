@@ -12,14 +12,25 @@
 
 namespace sapperon::sdl {
 
+namespace {
+
+constexpr const char* window_title = "SAPPERON";
+constexpr std::uint64_t message_ms = 3000;
+
+}  // namespace
+
 SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : files_(files), picture_folder_(std::move(picture_folder)) {
+    : files_(files), picture_folder_(std::move(picture_folder)), window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
 }
 
-void SdlPlatform::present() { window_.present(mode(), graphics(), text(), SDL_GetTicks64()); }
+void SdlPlatform::present() {
+    const std::uint64_t now = SDL_GetTicks64();
+    settle_title(now);
+    window_.present(mode(), graphics(), text(), now);
+}
 
 std::string SdlPlatform::poll_key() {
     // The title screen is up by now: the pads' start-up no longer delays it.
@@ -38,10 +49,7 @@ std::string SdlPlatform::poll_key() {
                           : no_deadline;
         wait_until(deadline, true);
     }
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlPlatform::say(const std::string& phrase, Urgency urgency) {
@@ -71,10 +79,12 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         if (stop_at_key && !keys_.empty()) return;
         const std::uint64_t now = SDL_GetTicks64();
         bell_.settle(now);
+        settle_title(now);
         if (now >= deadline) return;
         present();
         std::uint64_t wake = deadline;
-        if (mode() == VideoMode::text) wake = std::min(wake, next_blink_toggle(now));
+        if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
+        if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
         if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
         if (const auto pads = gamepads_.next_wake(now)) wake = std::min(wake, std::max(*pads, now + 1));
         SDL_Event event;
@@ -95,9 +105,7 @@ void SdlPlatform::take_pending_events() {
     for (std::string& key : gamepads_.repeats(SDL_GetTicks64())) queue(std::move(key));
 }
 
-void SdlPlatform::queue(std::string key) {
-    if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
-}
+void SdlPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 void SdlPlatform::check_closed() const {
     if (closed_) throw WindowClosed{};
@@ -150,14 +158,28 @@ void SdlPlatform::save_screenshot() {
         if (stat(name.c_str(), &info) == 0) continue;
         // Written beside its name first, so that the picture never shows half written.
         const std::string part = name + ".part";
-        if (!write_png(part, window_.picture(mode(), graphics(), text(), SDL_GetTicks64())) ||
-            std::rename(part.c_str(), name.c_str()) != 0) {
+        if (!write_png(part, window_.picture()) || std::rename(part.c_str(), name.c_str()) != 0) {
             std::remove(part.c_str());
             std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
+            tell(std::string(file_name) + " could not be saved");
+            return;
         }
+        tell(std::string(file_name) + " saved");
         return;
     }
     std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
+    tell("no free name for a screenshot");
+}
+
+void SdlPlatform::tell(const std::string& message) {
+    window_.set_title(std::string(window_title) + " - " + message);
+    title_until_ = SDL_GetTicks64() + message_ms;
+}
+
+void SdlPlatform::settle_title(std::uint64_t now) {
+    if (!title_until_ || now < *title_until_) return;
+    title_until_.reset();
+    window_.set_title(window_title);
 }
 
 }  // namespace sapperon::sdl

@@ -23,9 +23,10 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
 
+#include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/command_line.hpp"
@@ -56,10 +57,6 @@ public:
     // From now on the game's phrases are spoken there.
     void speak_through(std::unique_ptr<SpeechOutput> output);
 
-    // The keys a PC's keyboard buffer holds; further keys are dropped until the
-    // program reads some.
-    static constexpr std::size_t key_buffer_size = 15;
-
 private:
     void present();
     void take_pending_events();
@@ -71,13 +68,17 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message);
+    void settle_title(std::uint64_t now);
 
     FileSystem& files_;
     std::string picture_folder_;
     Window window_;
     Bell bell_;
     Gamepads gamepads_;
-    std::deque<std::string> keys_;
+    KeyBuffer keys_;
+    std::optional<std::uint64_t> title_until_;  // when the title's message goes
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

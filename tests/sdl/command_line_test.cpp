@@ -63,6 +63,7 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
         {{"--dir"}, "option '--dir' needs a value: --dir DIR"},
         {{"--dir="}, "option '--dir' needs the name of a folder"},
         {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--scale=big"}, "option '--scale' takes sharp or whole, not 'big'"},
         {{"--"}, ""},
     };
     for (const Case& c : cases) {
@@ -73,11 +74,18 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, ChoosesTheScaling) {
+    EXPECT_EQ(parse({}).options.scale, ScaleMode::sharp);
+    EXPECT_EQ(parse({"--scale", "whole"}).options.scale, ScaleMode::whole);
+    EXPECT_EQ(parse({"--scale=whole", "--scale=sharp"}).options.scale, ScaleMode::sharp);
+}
+
 TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --help --version"))
+    EXPECT_TRUE(
+        error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --help --scale --version"))
         << error;
 }
 
@@ -87,14 +95,14 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--speak"}).options.speak, true);
     EXPECT_EQ(parse({"--no-speak"}).options.speak, false);
     EXPECT_EQ(parse({"--speak", "--no"}).options.speak, false);
-    EXPECT_EQ(parse({"--no-speak", "--s"}).options.speak, true);
+    EXPECT_EQ(parse({"--no-speak", "--sp"}).options.speak, true);
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const std::string help = help_text();
-    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--version",
-                             "SAPPERON.HIG", ".local/share/sapperon"})
+    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--scale MODE",
+                             "--version", "SAPPERON.HIG", ".local/share/sapperon"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }

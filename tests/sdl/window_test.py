@@ -201,9 +201,9 @@ def title_shown(game, image):
 
 def cursor_only(cells):
     """Whether the differing text pixels, as (row, column, pixel row in the cell),
-    are those of the text cursor alone: the underline in pixel rows 14 and 15 of
+    are those of the text cursor alone: the underline in pixel rows 13 and 14 of
     one cell."""
-    return len({(r, c) for r, c, _ in cells}) <= 1 and all(y >= 14 for _, _, y in cells)
+    return len({(r, c) for r, c, _ in cells}) <= 1 and all(y in (13, 14) for _, _, y in cells)
 
 
 def check_title(game, expected):
@@ -252,13 +252,16 @@ def check_menu(game, expected):
           f"the screenshots are named {game.screenshots}")
     if expected:
         check(same_graphics(picture, expected["menu"]) == 0, "the menu differs from the script driver's")
-    # The picture keeps its whole-number scale and stays centred in other window sizes.
-    for width, height in ((800, 700), (1000, 500), (500, 300)):
+    # In other window sizes the picture fills the window by the rule, centred, every
+    # game pixel shown exactly at its centre.
+    for width, height in ((800, 700), (1000, 500), (1366, 768), (1200, 900)):
         game.server.resize(game.window, width, height)
-        game.server.wait_for(game.window, lambda im, w=width, h=height: (im.width, im.height) == (w, h),
-                             what=f"the window at {width}x{height}")
-        time.sleep(0.2)
-        check(scaled_differences(game.shot(), picture) == 0, f"the menu is not shown right at {width}x{height}")
+        try:
+            # (A slow build may take a moment to draw the new size.)
+            game.server.wait_for(game.window, lambda im, w=width, h=height: (im.width, im.height) == (w, h)
+                                 and scaled_differences(im, picture) == 0, what=f"the window at {width}x{height}")
+        except AssertionError:
+            check(False, f"the menu is not shown right at {width}x{height}")
     game.server.resize(game.window, 1280, 960)
     game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1280, 960), what="the window back")
 
@@ -294,6 +297,57 @@ def check_board(game, expected):
         picture, _ = game.screenshot()
         check(same_graphics(picture, expected["board_right"], in_clock) == 0,
               "the board after Right differs from the driver's")
+
+
+def window_title(game):
+    return game.server.run("xdotool", "getwindowname", str(game.window)).stdout.strip()
+
+
+def check_screenshot_title(game):
+    """Ctrl+F5 says in the window's title where the picture went, for three seconds."""
+    _, name = game.screenshot()
+    deadline = time.monotonic() + 2
+    while window_title(game) == "SAPPERON" and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check(window_title(game) == f"SAPPERON - {name} saved", f"after Ctrl+F5 the title is {window_title(game)!r}")
+    time.sleep(3.2)
+    check(window_title(game) == "SAPPERON", f"three seconds after Ctrl+F5 the title is {window_title(game)!r}")
+
+
+def run_with_window_manager(program):
+    """Under a window manager: the first window on a 1366x768 display, full screen
+    there, and a 1200x900 window on a larger display, each showing every game pixel
+    at its centre."""
+    with tempfile.TemporaryDirectory() as directory:
+        with XServer(1366, 768, window_manager=True) as server:
+            game = Game(server, program, directory)
+            try:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+                first = game.shot()
+                check((first.width, first.height) == (640, 480),
+                      f"the first window on 1366x768 is {first.width}x{first.height}, not 640x480")
+                game.keys("alt+Return")
+                game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1366, 768),
+                                     what="full screen at 1366x768")
+                time.sleep(0.3)
+                game.matches_own_picture()
+                check_screenshot_title(game)
+                game.keys("Return")
+                game.wait_graphics(lambda at: at(215, 125) == 8, "the board in full screen")
+                game.matches_own_picture(skip=lambda x, y: in_clock(x, y))
+            finally:
+                game.stop()
+        with XServer(1600, 1200, window_manager=True) as server:
+            game = Game(server, program, directory)
+            try:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+                game.server.resize(game.window, 1200, 900)
+                game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1200, 900),
+                                     what="the window at 1200x900")
+                time.sleep(0.3)
+                game.matches_own_picture()
+            finally:
+                game.stop()
 
 
 def run_session(server, program, expected):
@@ -461,6 +515,7 @@ def main():
         run_closed(server, program, "board")
         run_without_speech_service(server, program)
         run_with_speech_service(server, program)
+    run_with_window_manager(program)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1

@@ -65,15 +65,22 @@ def read_picture(path):
                                     capture_output=True).stdout)
 
 
-def picture_area(window_width, window_height):
-    """Where the game's 4:3 picture lies in a window of this size (as the game
-    places it): the largest whole multiple of 640x480 that fits, centred."""
+def picture_area(window_width, window_height, scale="sharp"):
+    """Where the game's 4:3 picture lies in a window of this size, by the game's
+    rule: a whole multiple of 640x480 where it fills at least 90 % of the side
+    that limits it (or always, with --scale=whole), else the largest 4:3 area;
+    centred."""
+    width_limits = window_width * 3 <= window_height * 4
     factor = min(window_width // 640, window_height // 480)
     if factor >= 1:
-        w, h = 640 * factor, 480 * factor
+        filled, side = (640 * factor, window_width) if width_limits else (480 * factor, window_height)
+        if scale == "whole" or filled * 10 >= side * 9:
+            w, h = 640 * factor, 480 * factor
+            return (window_width - w) // 2, (window_height - h) // 2, w, h
+    if width_limits:
+        w, h = window_width, min(window_height, round(window_width * 3 / 4))  # halves to even
     else:
-        w = min(window_width, window_height * 4 // 3)
-        h = w * 3 // 4
+        w, h = min(window_width, round(window_height * 4 / 3)), window_height
     return (window_width - w) // 2, (window_height - h) // 2, w, h
 
 
@@ -84,29 +91,26 @@ def window_point(window_width, window_height, picture_width, picture_height, x, 
 
 
 def scaled_differences(window, picture, skip=None):
-    """How many window pixels differ from the picture scaled into the window as
-    the game scales it (picture pixel floor(d * size / area size) at window pixel
-    d), and whether the border around it is black.  skip(x, y) may exclude
-    picture pixels (a blinking cursor)."""
+    """How many pixels of the picture the window does not show exactly at the
+    centre of where the picture pixel lies (the game scales sharply: the display
+    pixel under each game pixel's centre is that pixel's colour alone), and how
+    many pixels of the border around the picture are not black.  skip(x, y) may
+    exclude picture pixels (a blinking cursor)."""
     ax, ay, aw, ah = picture_area(window.width, window.height)
-    columns = [(dx * picture.width) // aw for dx in range(aw)]
+    columns = [ax + ((2 * x + 1) * aw) // (2 * picture.width) for x in range(picture.width)]
     index3 = [3 * c + k for c in columns for k in range(3)]
     differing = 0
+    for y in range(picture.height):
+        row = window.row(ay + ((2 * y + 1) * ah) // (2 * picture.height))
+        shown = bytes(map(row.__getitem__, index3))
+        expected = picture.row(y)
+        if shown != expected:
+            for x in range(picture.width):
+                if shown[x * 3:x * 3 + 3] != expected[x * 3:x * 3 + 3] and not (skip and skip(x, y)):
+                    differing += 1
     for dy in range(window.height):
         row = window.row(dy)
-        if dy < ay or dy >= ay + ah:
-            differing += sum(1 for i in range(0, len(row), 3) if any(row[i:i + 3]))
-            continue
-        sy = ((dy - ay) * picture.height) // ah
-        source = picture.row(sy)
-        expected = bytes(map(source.__getitem__, index3))
-        inside = row[ax * 3:(ax + aw) * 3]
-        if inside != expected:
-            for dx in range(aw):
-                if inside[dx * 3:dx * 3 + 3] != expected[dx * 3:dx * 3 + 3]:
-                    if skip is None or not skip(columns[dx], sy):
-                        differing += 1
-        border = row[:ax * 3] + row[(ax + aw) * 3:]
+        border = row if dy < ay or dy >= ay + ah else row[:ax * 3] + row[(ax + aw) * 3:]
         if any(border):
             differing += sum(1 for i in range(0, len(border), 3) if any(border[i:i + 3]))
     return differing
@@ -117,10 +121,11 @@ class XServer:
     It does not reset when its last client leaves, so that the short-lived
     clients of a test never find it between two lives."""
 
-    def __init__(self):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=False):
         read_end, write_end = os.pipe()
+        self.window_manager = None
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-br", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -139,6 +144,11 @@ class XServer:
         lsan = self.env.get("LSAN_OPTIONS", "")
         self.env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("WAYLAND_DISPLAY", None)
+        if window_manager:
+            # Full screen, the usable area and the window's frame come from a window manager.
+            self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
 
     def _wait_until_ready(self, timeout=10):
         x = _xlib()
@@ -154,6 +164,9 @@ class XServer:
             time.sleep(0.05)
 
     def close(self):
+        if self.window_manager is not None:
+            self.window_manager.terminate()
+            self.window_manager.wait(timeout=10)
         self.process.terminate()
         self.process.wait(timeout=10)
 

@@ -1,0 +1,112 @@
+#include "platform/presenter.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render.hpp"
+
+namespace sapperon {
+
+namespace {
+
+// The refresh of VGA's 720x400 text mode: a 28.322 MHz dot clock over 900 dots a
+// line and 449 lines a frame, 70.087 frames a second.  As frames of a clock in
+// milliseconds: frame = ms * 28322 / 404100.
+constexpr std::uint64_t dots_per_ms = 28322;
+constexpr std::uint64_t dots_per_frame = std::uint64_t{900} * 449;
+
+// The blink rates are fixed by the card and counted in frames.  FreeVGA's
+// "Manipulating the Text-mode Cursor" (section "Cursor Blink Rate"): the cursor
+// changes between on and off every 16 vertical frames; characters with the blink
+// attribute change every 32 frames (FreeVGA's Attribute Controller Registers,
+// Blink Enable; the same counts as in IBM's VGA Technical Reference).
+constexpr std::uint64_t cursor_frames = 16;
+constexpr std::uint64_t blink_frames = 32;
+
+constexpr int text_cell_width = 9;
+
+std::uint64_t frame_at(std::uint64_t milliseconds) { return milliseconds * dots_per_ms / dots_per_frame; }
+
+}  // namespace
+
+BlinkPhase blink_phase_at(std::uint64_t milliseconds) {
+    const std::uint64_t frame = frame_at(milliseconds);
+    return {(frame / cursor_frames) % 2 == 0, (frame / blink_frames) % 2 == 0};
+}
+
+std::uint64_t next_blink_toggle(std::uint64_t milliseconds) {
+    // Every change of the characters falls on a change of the cursor.
+    const std::uint64_t next_frame = (frame_at(milliseconds) / cursor_frames + 1) * cursor_frames;
+    return (next_frame * dots_per_frame + dots_per_ms - 1) / dots_per_ms;
+}
+
+int picture_width(VideoMode mode) {
+    return mode == VideoMode::text ? TextScreen::columns * text_cell_width : Framebuffer::width;
+}
+
+int picture_height(VideoMode mode) {
+    switch (mode) {
+        case VideoMode::text: return TextScreen::rows * 16;
+        case VideoMode::graphics: return Framebuffer::height;
+        case VideoMode::graphics_350: return 350;
+    }
+    return Framebuffer::height;
+}
+
+DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms) {
+    const bool full = full_ || mode != mode_;
+    full_ = false;
+    mode_ = mode;
+    const int width = picture_width(mode);
+    const int height = picture_height(mode);
+    DirtyRect changed;
+    if (mode != VideoMode::text) {
+        graphics_pixels_ = graphics.data();
+        const DirtyRect dirty = graphics.take_dirty();
+        if (full) {
+            changed.add(0, 0, width - 1, height - 1);
+        } else if (!dirty.empty() && dirty.y1 < height) {
+            changed.add(dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1));
+        }
+        return changed;
+    }
+
+    const BlinkPhase phase = blink_phase_at(now_ms);
+    const bool text_changed = text.take_dirty();
+    if (!full && !text_changed && phase == phase_) return changed;
+    phase_ = phase;
+    TextRenderOptions options;
+    options.cell_width = text_cell_width;
+    options.blink_visible = phase.characters_visible;
+    options.cursor_visible = phase.cursor_visible;
+    IndexedImage image = render_text_screen(text, options);
+    if (full || text_picture_.size() != image.pixels.size()) {
+        changed.add(0, 0, width - 1, height - 1);
+    } else {
+        // Only the part that differs from the picture shown before.
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* now_row = &image.pixels[static_cast<std::size_t>(y) * width];
+            const std::uint8_t* old_row = &text_picture_[static_cast<std::size_t>(y) * width];
+            if (std::memcmp(now_row, old_row, static_cast<std::size_t>(width)) == 0) continue;
+            int first = 0;
+            while (now_row[first] == old_row[first]) ++first;
+            int last = width - 1;
+            while (now_row[last] == old_row[last]) --last;
+            changed.add(first, y, last, y);
+        }
+    }
+    text_picture_ = std::move(image.pixels);
+    return changed;
+}
+
+PictureView Presenter::picture() const {
+    if (mode_ == VideoMode::text) return {picture_width(mode_), picture_height(mode_), text_picture_.data()};
+    return {picture_width(mode_), picture_height(mode_), graphics_pixels_};
+}
+
+std::optional<std::uint64_t> Presenter::next_change(std::uint64_t now_ms) const {
+    if (mode_ != VideoMode::text) return std::nullopt;
+    return next_blink_toggle(now_ms);
+}
+
+}  // namespace sapperon

@@ -1,0 +1,206 @@
+#include "platform/scaling.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sapperon {
+
+namespace {
+
+constexpr std::uint32_t weight_one = 65536;
+
+// The default rounding of the floating-point unit: to nearest, halves to even.
+int round_half_even(double value) { return static_cast<int>(std::lrint(value)); }
+
+// Mixes palette colours byte by byte; the weights add up to weight_one.
+struct Mix {
+    std::uint64_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    void add(std::uint32_t colour, std::uint64_t weight) {
+        b0 += (colour & 0xFFU) * weight;
+        b1 += ((colour >> 8) & 0xFFU) * weight;
+        b2 += ((colour >> 16) & 0xFFU) * weight;
+        b3 += ((colour >> 24) & 0xFFU) * weight;
+    }
+    [[nodiscard]] std::uint32_t colour() const {
+        constexpr std::uint64_t total = std::uint64_t{weight_one} * weight_one;
+        const auto byte = [](std::uint64_t sum) { return static_cast<std::uint32_t>((sum + total / 2) / total); };
+        return byte(b0) | (byte(b1) << 8) | (byte(b2) << 16) | (byte(b3) << 24);
+    }
+};
+
+}  // namespace
+
+bool parse_scale_mode(std::string_view text, ScaleMode& mode) {
+    if (text == "sharp") {
+        mode = ScaleMode::sharp;
+    } else if (text == "whole") {
+        mode = ScaleMode::whole;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+ScreenArea fit_screen(int display_width, int display_height, ScaleMode mode) {
+    ScreenArea area;
+    if (display_width <= 0 || display_height <= 0) return area;
+    const bool width_limits = display_width * 3 <= display_height * 4;
+    const int factor = std::min(display_width / Framebuffer::width, display_height / Framebuffer::height);
+    bool whole = false;
+    if (factor >= 1) {
+        // Does the whole multiple fill 90 % of the limiting side?
+        const int filled = width_limits ? Framebuffer::width * factor : Framebuffer::height * factor;
+        const int side = width_limits ? display_width : display_height;
+        whole = mode == ScaleMode::whole || filled * 10 >= side * 9;
+    }
+    if (whole) {
+        area.width = Framebuffer::width * factor;
+        area.height = Framebuffer::height * factor;
+        area.whole_factor = factor;
+    } else if (width_limits) {
+        area.width = display_width;
+        area.height = std::min(display_height, round_half_even(display_width * 3 / 4.0));
+    } else {
+        area.height = display_height;
+        area.width = std::min(display_width, round_half_even(display_height * 4 / 3.0));
+    }
+    area.x = (display_width - area.width) / 2;
+    area.y = (display_height - area.height) / 2;
+    return area;
+}
+
+Scaler::Axis Scaler::make_axis(int source, int output) {
+    Axis axis;
+    axis.source = source;
+    axis.taps.resize(static_cast<std::size_t>(std::max(output, 0)));
+    const std::int64_t n = source;
+    const std::int64_t d_total = output;
+    for (std::int64_t d = 0; d < d_total; ++d) {
+        Tap& tap = axis.taps[static_cast<std::size_t>(d)];
+        // Area pixel d covers the picture from d*n/D to (d+1)*n/D; in units of 1/D,
+        // from d*n to (d+1)*n.
+        const std::int64_t from = d * n;
+        const std::int64_t to = (d + 1) * n;
+        const std::int64_t first = from / d_total;
+        const std::int64_t last = std::min(n - 1, (to - 1) / d_total);
+        tap.first = static_cast<int>(first);
+        if (last == first) continue;  // inside one picture pixel
+        if (output >= source) {
+            // Straddles the edge between `first` and `first + 1`.  The area pixel
+            // under a game pixel's centre shows that pixel alone: the centre of
+            // picture pixel j lies at (j + 1/2)*D/n, in area pixel d when
+            // 2dn <= (2j + 1)D < 2(d + 1)n.
+            const auto holds_centre = [&](std::int64_t j) {
+                const std::int64_t centre = (2 * j + 1) * d_total;
+                return 2 * from <= centre && centre < 2 * to;
+            };
+            if (holds_centre(first)) continue;
+            if (holds_centre(first + 1)) {
+                tap.first = static_cast<int>(first + 1);
+                continue;
+            }
+        }
+        // The average of the picture pixels it covers.
+        tap.count = static_cast<int>(last - first + 1);
+        tap.weights = axis.weights.size();
+        std::uint32_t given = 0;
+        std::size_t largest = axis.weights.size();
+        for (std::int64_t j = first; j <= last; ++j) {
+            const std::int64_t overlap = std::min((j + 1) * d_total, to) - std::max(j * d_total, from);
+            const auto weight = static_cast<std::uint32_t>((overlap * weight_one + n / 2) / n);
+            if (axis.weights.size() == largest || weight > axis.weights[largest]) largest = axis.weights.size();
+            axis.weights.push_back(weight);
+            given += weight;
+        }
+        axis.weights[largest] += weight_one - given;  // the rounding's remainder
+    }
+    return axis;
+}
+
+void Scaler::configure(int picture_width, int picture_height, int area_width, int area_height) {
+    picture_width_ = picture_width;
+    picture_height_ = picture_height;
+    x_ = make_axis(picture_width, area_width);
+    y_ = make_axis(picture_height, area_height);
+}
+
+bool Scaler::configured_for(int picture_width, int picture_height, int area_width, int area_height) const {
+    return picture_width == picture_width_ && picture_height == picture_height_ &&
+           static_cast<int>(x_.taps.size()) == area_width && static_cast<int>(y_.taps.size()) == area_height;
+}
+
+int Scaler::Axis::first_touching(int source_first) const {
+    const auto it = std::partition_point(taps.begin(), taps.end(),
+                                         [&](const Tap& tap) { return tap.first + tap.count - 1 < source_first; });
+    return static_cast<int>(it - taps.begin());
+}
+
+int Scaler::Axis::last_touching(int source_last) const {
+    const auto it =
+        std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.first <= source_last; });
+    return static_cast<int>(it - taps.begin()) - 1;
+}
+
+PixelRect Scaler::affected(const DirtyRect& changed) const {
+    if (changed.empty() || x_.taps.empty() || y_.taps.empty()) return {};
+    const int x1 = x_.first_touching(std::max(changed.x1, 0));
+    const int x2 = x_.last_touching(std::min(changed.x2, picture_width_ - 1));
+    const int y1 = y_.first_touching(std::max(changed.y1, 0));
+    const int y2 = y_.last_touching(std::min(changed.y2, picture_height_ - 1));
+    if (x2 < x1 || y2 < y1) return {};
+    return {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+void Scaler::draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette, const PixelRect& rect,
+                  std::uint32_t* out, std::ptrdiff_t pitch) const {
+    if (rect.empty()) return;
+    const Tap* x_taps = x_.taps.data() + rect.x;
+    const auto width = static_cast<std::size_t>(rect.width);
+    const Tap* previous = nullptr;
+    std::uint32_t* previous_row = nullptr;
+    for (int row = 0; row < rect.height; ++row) {
+        const Tap& y_tap = y_.taps[static_cast<std::size_t>(rect.y) + static_cast<std::size_t>(row)];
+        std::uint32_t* target = out + row * pitch;
+        if (previous != nullptr && y_tap.count == 1 && previous->count == 1 && previous->first == y_tap.first) {
+            // The same picture row as the row above: a whole multiple's repeats.
+            std::memcpy(target, previous_row, width * sizeof(std::uint32_t));
+            continue;
+        }
+        previous = &y_tap;
+        previous_row = target;
+        if (y_tap.count == 1) {
+            const std::uint8_t* source = picture + static_cast<std::ptrdiff_t>(y_tap.first) * picture_width_;
+            for (std::size_t i = 0; i < width; ++i) {
+                const Tap& x_tap = x_taps[i];
+                if (x_tap.count == 1) {
+                    target[i] = palette[source[x_tap.first] & 15U];
+                    continue;
+                }
+                Mix mix;
+                for (int k = 0; k < x_tap.count; ++k) {
+                    mix.add(palette[source[x_tap.first + k] & 15U],
+                            std::uint64_t{x_.weights[x_tap.weights + static_cast<std::size_t>(k)]} * weight_one);
+                }
+                target[i] = mix.colour();
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < width; ++i) {
+            const Tap& x_tap = x_taps[i];
+            Mix mix;
+            for (int r = 0; r < y_tap.count; ++r) {
+                const std::uint8_t* source = picture + static_cast<std::ptrdiff_t>(y_tap.first + r) * picture_width_;
+                const std::uint64_t wy = y_.weights[y_tap.weights + static_cast<std::size_t>(r)];
+                for (int k = 0; k < x_tap.count; ++k) {
+                    const std::uint64_t wx =
+                        x_tap.count == 1 ? weight_one : x_.weights[x_tap.weights + static_cast<std::size_t>(k)];
+                    mix.add(palette[source[x_tap.first + k] & 15U], wy * wx);
+                }
+            }
+            target[i] = mix.colour();
+        }
+    }
+}
+
+}  // namespace sapperon

@@ -1,0 +1,89 @@
+#pragma once
+// How the picture of the screen fills a display, the same for every backend.
+//
+// The picture keeps the 4:3 shape a VGA monitor gives all of its modes (640x480,
+// 640x350 and the 720x400 text mode alike), sits centred on black and is as large
+// as the display allows.  Where a whole multiple of 640x480 fills at least 90 % of
+// the side that limits it, that multiple is used and every pixel is an exact
+// square of display pixels.  Otherwise the picture is scaled sharply to the exact
+// size: each game pixel keeps a solid core of display pixels (the one under its
+// centre always among them) and only the display pixels that straddle an edge
+// between two game pixels mix their colours, so no row or column is dropped or
+// doubled unevenly and every edge is at most one display pixel soft.  A display
+// smaller than the picture shrinks it smoothly as a whole, every display pixel the
+// average of the game pixels it covers.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/framebuffer.hpp"
+
+namespace sapperon {
+
+enum class ScaleMode {
+    sharp,  // whole factors where they fill the display well enough, else sharp scaling
+    whole,  // whole factors only (a display smaller than 640x480 still shrinks the picture)
+};
+
+// "sharp" or "whole"; false for anything else.
+bool parse_scale_mode(std::string_view text, ScaleMode& mode);
+
+// Where the picture lies on a display; whole_factor is the multiple of 640x480
+// when the area is one, else 0.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    int whole_factor = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+ScreenArea fit_screen(int display_width, int display_height, ScaleMode mode);
+
+// A rectangle of display pixels: x, y, width, height.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Scales an indexed picture into an area, a rectangle at a time.  Colours are
+// 32-bit values in whatever byte order the target uses: mixing works on each of
+// the four bytes alike.
+class Scaler {
+public:
+    // A picture of picture_width x picture_height shown in an area_width x
+    // area_height area.
+    void configure(int picture_width, int picture_height, int area_width, int area_height);
+    [[nodiscard]] bool configured_for(int picture_width, int picture_height, int area_width, int area_height) const;
+
+    // The area pixels that depend on the picture pixels in `changed` (inclusive
+    // picture coordinates); relative to the area's top-left corner.
+    [[nodiscard]] PixelRect affected(const DirtyRect& changed) const;
+    // Writes the area pixels of `rect` (from affected()): out points at the
+    // target's pixel for rect's top-left corner, pitch counts pixels per row.
+    void draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette, const PixelRect& rect,
+              std::uint32_t* out, std::ptrdiff_t pitch) const;
+
+private:
+    // The picture pixels one area pixel takes along one axis, with their weights
+    // (out of 65536; a single pixel has no weights).
+    struct Tap {
+        int first = 0;
+        int count = 1;
+        std::size_t weights = 0;  // offset into Axis::weights
+    };
+    struct Axis {
+        std::vector<Tap> taps;
+        std::vector<std::uint32_t> weights;
+        int source = 0;
+        [[nodiscard]] int first_touching(int source_first) const;
+        [[nodiscard]] int last_touching(int source_last) const;
+    };
+    static Axis make_axis(int source, int output);
+
+    Axis x_, y_;
+    int picture_width_ = 0;
+    int picture_height_ = 0;
+};
+
+}  // namespace sapperon

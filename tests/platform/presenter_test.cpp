@@ -1,0 +1,140 @@
+#include "platform/presenter.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/key_buffer.hpp"
+#include "platform/vga_fonts.hpp"
+
+namespace sapperon {
+namespace {
+
+TEST(Presenter, BlinksAtTheCardsRates) {
+    // A frame of the 720x400 mode lasts 14.268 ms: the cursor changes every 16
+    // frames (228.3 ms), blinking characters every 32 (456.6 ms).
+    struct Case {
+        std::uint64_t ms;
+        bool cursor, characters;
+    };
+    const Case cases[] = {
+        {0, true, true},    {228, true, true},     {229, false, true},  {456, false, true},
+        {457, true, false}, {684, true, false},    {685, false, false}, {913, false, false},
+        {914, true, true},  {10000, false, false},  // frame 700: cursor phase 43, blink phase 21
+    };
+    for (const Case& c : cases) {
+        const BlinkPhase phase = blink_phase_at(c.ms);
+        EXPECT_EQ(phase.cursor_visible, c.cursor) << c.ms << " ms";
+        EXPECT_EQ(phase.characters_visible, c.characters) << c.ms << " ms";
+    }
+    EXPECT_EQ(next_blink_toggle(0), 229U);
+    EXPECT_EQ(next_blink_toggle(229), 457U);
+    for (std::uint64_t ms = 0; ms < 3000; ms += 37) {
+        const std::uint64_t next = next_blink_toggle(ms);
+        EXPECT_EQ(blink_phase_at(next - 1), blink_phase_at(ms)) << ms;
+        EXPECT_NE(blink_phase_at(next), blink_phase_at(ms)) << ms;
+    }
+}
+
+struct PresenterTest : testing::Test {
+    Framebuffer graphics;
+    TextScreen text;
+    Presenter presenter;
+
+    DirtyRect update(VideoMode mode, std::uint64_t ms = 0) { return presenter.update(mode, graphics, text, ms); }
+    [[nodiscard]] int at(int x, int y) const {
+        const PictureView view = presenter.picture();
+        return view.pixels[static_cast<std::size_t>(y) * view.width + x];
+    }
+    static void expect_rect(const DirtyRect& r, int x1, int y1, int x2, int y2) {
+        EXPECT_EQ(r.x1, x1);
+        EXPECT_EQ(r.y1, y1);
+        EXPECT_EQ(r.x2, x2);
+        EXPECT_EQ(r.y2, y2);
+    }
+};
+
+TEST_F(PresenterTest, TheNinthColumnRepeatsTheEighthForLineDrawingOnly) {
+    for (int code = 0; code < 256; ++code) {
+        text.put(1 + code / 80, 1 + code % 80, {static_cast<std::uint8_t>(code), 0x1E});  // yellow on blue
+    }
+    update(VideoMode::text);
+    ASSERT_EQ(presenter.picture().width, 720);
+    ASSERT_EQ(presenter.picture().height, 400);
+    for (int code = 0; code < 256; ++code) {
+        const int left = (code % 80) * 9;
+        const int top = (code / 80) * 16;
+        for (int y = 0; y < 16; ++y) {
+            if (code / 80 == 0 && code % 80 == 0 && (y == 13 || y == 14)) continue;  // the cursor's cell
+            const bool eighth = (font_8x16_row(static_cast<std::uint8_t>(code), y) & 1) != 0;
+            const bool line_drawing = code >= 0xC0 && code <= 0xDF;
+            EXPECT_EQ(at(left + 7, top + y), eighth ? 14 : 1) << code << " row " << y;
+            EXPECT_EQ(at(left + 8, top + y), line_drawing && eighth ? 14 : 1) << code << " row " << y;
+        }
+    }
+}
+
+TEST_F(PresenterTest, TheCursorIsAnUnderlineThatBlinks) {
+    text.write(3, 5, "A", 12, 0);
+    text.set_cursor(3, 5);
+    update(VideoMode::text, 0);
+    const int left = 4 * 9, top = 2 * 16;
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(at(left + x, top + 13), 12);
+        EXPECT_EQ(at(left + x, top + 14), 12);
+        EXPECT_EQ(at(left + x, top + 15), 0);
+    }
+    // Off after 16 frames: only its two lines change.
+    const DirtyRect off = update(VideoMode::text, 229);
+    EXPECT_EQ(off.y1, top + 13);
+    EXPECT_EQ(off.y2, top + 14);
+    EXPECT_GE(off.x1, left);
+    EXPECT_LE(off.x2, left + 8);
+    EXPECT_EQ(at(left + 8, top + 13), 0);
+    EXPECT_EQ(*presenter.next_change(229), 457U);
+}
+
+TEST_F(PresenterTest, ReportsTheRectangleThatChanged) {
+    expect_rect(update(VideoMode::graphics), 0, 0, 639, 479);  // the first picture is all new
+    EXPECT_TRUE(update(VideoMode::graphics).empty());
+    graphics.fill_box(100, 200, 120, 210, 4);
+    expect_rect(update(VideoMode::graphics), 100, 200, 120, 210);
+    EXPECT_EQ(at(110, 205), 4);
+    EXPECT_FALSE(presenter.next_change(0).has_value());  // nothing blinks in graphics
+
+    // The 640x350 mode shows the top 350 rows.
+    expect_rect(update(VideoMode::graphics_350), 0, 0, 639, 349);
+    graphics.plot(5, 400, 2);
+    EXPECT_TRUE(update(VideoMode::graphics_350).empty());
+    graphics.fill_box(0, 340, 3, 360, 2);
+    expect_rect(update(VideoMode::graphics_350), 0, 340, 3, 349);
+
+    // Text: a written character changes its own cell, and blinking only the
+    // blinking cells (and the cursor's).
+    expect_rect(update(VideoMode::text, 0), 0, 0, 719, 399);
+    text.write(10, 20, "\xDB", 31, 0);  // a blinking full block
+    const DirtyRect written = update(VideoMode::text, 0);
+    EXPECT_EQ(written.x1, 19 * 9);
+    EXPECT_EQ(written.x2, 19 * 9 + 8);
+    EXPECT_EQ(written.y1, 9 * 16);
+    EXPECT_EQ(written.y2, 9 * 16 + 15);
+    EXPECT_TRUE(update(VideoMode::text, 100).empty());
+    // Characters off; the cursor (in row 1, column 1) is on at both moments.
+    expect_rect(update(VideoMode::text, 460), 19 * 9, 9 * 16, 19 * 9 + 8, 9 * 16 + 15);
+    EXPECT_EQ(at(19 * 9 + 4, 9 * 16 + 4), 0);
+    presenter.invalidate();
+    expect_rect(update(VideoMode::text, 460), 0, 0, 719, 399);
+}
+
+TEST(KeyBuffer, HoldsFifteenKeysAsThePcDoes) {
+    KeyBuffer keys;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(keys.push(std::string(1, static_cast<char>('a' + i))), i < 15);
+    EXPECT_EQ(keys.size(), 15U);
+    EXPECT_EQ(keys.pop(), "a");
+    EXPECT_TRUE(keys.push("q"));
+    std::string rest;
+    while (!keys.empty()) rest += keys.pop();
+    EXPECT_EQ(rest, "bcdefghijklmnoq");
+    EXPECT_EQ(keys.pop(), "");
+}
+
+}  // namespace
+}  // namespace sapperon

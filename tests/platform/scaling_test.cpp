@@ -1,0 +1,176 @@
+#include "platform/scaling.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/render.hpp"
+
+namespace sapperon {
+namespace {
+
+TEST(Scaling, FitsTheDisplayByTheRule) {
+    struct Case {
+        int width, height;
+        ScaleMode mode;
+        ScreenArea area;
+    };
+    const Case cases[] = {
+        {640, 480, ScaleMode::sharp, {0, 0, 640, 480, 1}},
+        {1300, 1000, ScaleMode::sharp, {10, 20, 1280, 960, 2}},   // 98 % of the width: whole
+        {1920, 1080, ScaleMode::sharp, {240, 0, 1440, 1080, 0}},  // 2x fills 89 % of the height
+        {1920, 1080, ScaleMode::whole, {320, 60, 1280, 960, 2}},
+        {1366, 768, ScaleMode::sharp, {171, 0, 1024, 768, 0}},
+        {1366, 768, ScaleMode::whole, {363, 144, 640, 480, 1}},
+        {1280, 800, ScaleMode::sharp, {106, 0, 1067, 800, 0}},  // 1066.67 rounds to 1067
+        {1200, 900, ScaleMode::sharp, {0, 0, 1200, 900, 0}},
+        {1170, 2532, ScaleMode::sharp, {0, 827, 1170, 878, 0}},   // a phone upright: 877.5 to even
+        {3840, 2160, ScaleMode::sharp, {480, 0, 2880, 2160, 0}},  // 4x would fill 88.9 %
+        {320, 240, ScaleMode::whole, {0, 0, 320, 240, 0}},        // too small for 1x: shrunk
+        {0, 600, ScaleMode::sharp, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fit_screen(c.width, c.height, c.mode), c.area) << c.width << "x" << c.height;
+    }
+    ScaleMode mode = ScaleMode::sharp;
+    EXPECT_TRUE(parse_scale_mode("whole", mode));
+    EXPECT_EQ(mode, ScaleMode::whole);
+    EXPECT_FALSE(parse_scale_mode("smooth", mode));
+    EXPECT_EQ(mode, ScaleMode::whole);
+}
+
+constexpr std::array<std::uint32_t, 16> palette = [] {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < 16; ++i) colours[i] = vga_palette[i] | 0xFF000000U;
+    return colours;
+}();
+
+std::vector<std::uint8_t> random_picture(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * height);
+    for (auto& pixel : picture) pixel = static_cast<std::uint8_t>(random() % 16);
+    return picture;
+}
+
+std::vector<std::uint32_t> draw_all(const Scaler& scaler, const std::vector<std::uint8_t>& picture, int width,
+                                    int height, int area_width, int area_height) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(area_width) * area_height, 0);
+    const PixelRect rect = scaler.affected({0, 0, width - 1, height - 1});
+    EXPECT_EQ(rect.x, 0);
+    EXPECT_EQ(rect.width, area_width);
+    EXPECT_EQ(rect.height, area_height);
+    scaler.draw(picture.data(), palette, rect, out.data(), area_width);
+    return out;
+}
+
+struct Sizes {
+    int width, height, area_width, area_height;
+};
+// The pictures of the three modes in the areas of the displays the game meets.
+const Sizes scaled_up[] = {
+    {640, 480, 1024, 768}, {640, 480, 1067, 800}, {640, 480, 1440, 1080}, {640, 480, 1200, 900}, {640, 480, 1280, 960},
+    {720, 400, 1280, 960}, {720, 400, 1024, 768}, {640, 350, 1440, 1080}, {640, 480, 641, 481},
+};
+
+TEST(Scaling, EveryGamePixelShowsPureUnderItsCentre) {
+    for (const Sizes& s : scaled_up) {
+        Scaler scaler;
+        scaler.configure(s.width, s.height, s.area_width, s.area_height);
+        const auto picture = random_picture(s.width, s.height, 7);
+        const auto out = draw_all(scaler, picture, s.width, s.height, s.area_width, s.area_height);
+        int wrong = 0;
+        for (int y = 0; y < s.height; ++y) {
+            // The area pixel under the centre of picture pixel (x, y).
+            const int ay = (2 * y + 1) * s.area_height / (2 * s.height);
+            for (int x = 0; x < s.width; ++x) {
+                const int ax = (2 * x + 1) * s.area_width / (2 * s.width);
+                const std::uint32_t shown = out[static_cast<std::size_t>(ay) * s.area_width + ax];
+                if (shown != palette[picture[static_cast<std::size_t>(y) * s.width + x]]) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << s.width << "x" << s.height << " in " << s.area_width << "x" << s.area_height;
+    }
+}
+
+TEST(Scaling, EdgesAreAtMostOneDisplayPixelSoft) {
+    // Columns of black and white, one pixel each: across a row, every area pixel
+    // is black, white or one grey between them, and the solid runs keep their order.
+    for (const Sizes& s : scaled_up) {
+        Scaler scaler;
+        scaler.configure(s.width, s.height, s.area_width, s.area_height);
+        std::vector<std::uint8_t> picture(static_cast<std::size_t>(s.width) * s.height);
+        for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = (i % s.width) % 2 == 0 ? 0 : 15;
+        const auto out = draw_all(scaler, picture, s.width, s.height, s.area_width, s.area_height);
+        int runs = 0;
+        bool soft_before = false;
+        std::uint32_t last_solid = 0;
+        for (int x = 0; x < s.area_width; ++x) {
+            const std::uint32_t shown = out[static_cast<std::size_t>(x)];
+            const bool solid = shown == palette[0] || shown == palette[15];
+            EXPECT_FALSE(!solid && soft_before) << "two soft pixels side by side at " << x;
+            soft_before = !solid;
+            if (solid && (runs == 0 || shown != last_solid)) {
+                ++runs;
+                last_solid = shown;
+            }
+        }
+        EXPECT_EQ(runs, s.width) << s.width << " columns in " << s.area_width;
+    }
+}
+
+TEST(Scaling, WholeFactorsRepeatEveryPixel) {
+    Scaler scaler;
+    scaler.configure(640, 480, 1920, 1440);
+    const auto picture = random_picture(640, 480, 3);
+    const auto out = draw_all(scaler, picture, 640, 480, 1920, 1440);
+    for (int y = 0; y < 1440; y += 7) {
+        for (int x = 0; x < 1920; ++x) {
+            ASSERT_EQ(out[static_cast<std::size_t>(y) * 1920 + x], palette[picture[(y / 3) * 640 + x / 3]]);
+        }
+    }
+}
+
+TEST(Scaling, SmallerDisplaysShrinkThePictureSmoothly) {
+    Scaler scaler;
+    scaler.configure(640, 480, 320, 240);
+    std::vector<std::uint8_t> picture(640 * 480);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = ((i % 640) + (i / 640)) % 2 == 0 ? 0 : 15;
+    const auto out = draw_all(scaler, picture, 640, 480, 320, 240);
+    // Each display pixel averages two black and two white pixels.
+    for (const std::uint32_t shown : out) ASSERT_EQ(shown, 0xFF808080U);
+}
+
+TEST(Scaling, RedrawingTheAffectedRectangleEqualsRedrawingAll) {
+    std::mt19937 random(11);
+    for (const Sizes& s : scaled_up) {
+        Scaler scaler;
+        scaler.configure(s.width, s.height, s.area_width, s.area_height);
+        auto picture = random_picture(s.width, s.height, 5);
+        auto out = draw_all(scaler, picture, s.width, s.height, s.area_width, s.area_height);
+        for (int round = 0; round < 20; ++round) {
+            DirtyRect changed;
+            const int x = static_cast<int>(random() % s.width), y = static_cast<int>(random() % s.height);
+            changed.add(x, y, std::min(s.width - 1, x + static_cast<int>(random() % 30)),
+                        std::min(s.height - 1, y + static_cast<int>(random() % 30)));
+            for (int py = changed.y1; py <= changed.y2; ++py)
+                for (int px = changed.x1; px <= changed.x2; ++px)
+                    picture[static_cast<std::size_t>(py) * s.width + px] = static_cast<std::uint8_t>(random() % 16);
+            const PixelRect rect = scaler.affected(changed);
+            scaler.draw(picture.data(), palette, rect,
+                        out.data() + static_cast<std::ptrdiff_t>(rect.y) * s.area_width + rect.x, s.area_width);
+            const auto expected = draw_all(scaler, picture, s.width, s.height, s.area_width, s.area_height);
+            ASSERT_EQ(out, expected) << s.area_width << "x" << s.area_height << ", round " << round;
+        }
+    }
+    Scaler whole;
+    whole.configure(640, 480, 1280, 960);
+    const PixelRect one = whole.affected({10, 20, 10, 20});
+    EXPECT_EQ(one.x, 20);
+    EXPECT_EQ(one.y, 40);
+    EXPECT_EQ(one.width, 2);
+    EXPECT_EQ(one.height, 2);
+    EXPECT_TRUE(whole.affected(DirtyRect{}).empty());
+}
+
+}  // namespace
+}  // namespace sapperon
