@@ -13,8 +13,11 @@ cd "$root"
 # The folders a file may include from, by the folder it lives in.
 allowed() {
     case "$1" in
-        platform/headless/main.cpp | platform/sdl/main.cpp | platform/web/main.cpp)
-            echo "platform ${1%/main.cpp} shell" ;;
+        platform/headless/main.cpp)
+            echo "platform platform/headless shell" ;;
+        # The games in a window and a browser film replays on the headless platform.
+        platform/sdl/main.cpp | platform/web/main.cpp)
+            echo "platform ${1%/main.cpp} platform/headless shell" ;;
         platform/headless/* | platform/sdl/* | platform/web/*)
             local backend=${1#platform/}
             echo "platform platform/${backend%%/*}" ;;

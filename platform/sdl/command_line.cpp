@@ -42,6 +42,12 @@ constexpr Option option_table[] = {
          options.speak = false;
          return {};
      }},
+    {"replay", "FILE", "play the replay FILE (Ctrl+F6 saves one) in the window; any key stops it",
+     [](CommandLine& options, std::string_view value) -> std::string {
+         if (value.empty()) return "option '--replay' needs the name of a replay file";
+         options.replay = value;
+         return {};
+     }},
     {"help", "", "show this help and exit",
      [](CommandLine& options, std::string_view) -> std::string {
          options.help = true;

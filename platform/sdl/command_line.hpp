@@ -23,6 +23,8 @@ struct CommandLine {
     // game would use the folder it was started from.  Empty: the user's data folder.
     std::string directory;
     bool full_screen = false;  // --fullscreen: start in full screen
+    // --replay FILE: play the replay in the window instead of the game.
+    std::string replay;
     // --speak, --no-speak: speak what the screen shows, or not, from now on (the
     // choice is kept); nothing when neither was given.
     std::optional<bool> speak;

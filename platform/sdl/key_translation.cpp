@@ -83,6 +83,7 @@ KeyDownResult translate_key_down(SDL_Keycode key, std::uint16_t modifiers) {
 
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt) return {{}, WindowAction::toggle_full_screen};
     if (key == SDLK_F5 && ctrl) return {{}, WindowAction::screenshot};
+    if (key == SDLK_F6 && ctrl) return {{}, WindowAction::save_game};
 
     switch (key) {
         case SDLK_RETURN:

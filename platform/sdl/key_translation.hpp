@@ -6,7 +6,7 @@
 // punctuation) arrive through text events, mapped to code page 437; the others
 // (Enter, Esc, Backspace, Tab, the cursor block, F1 to F10, the keypad with Num
 // Lock off, Ctrl with a letter) arrive through key-down events.  Alt+Enter and
-// Ctrl+F5 belong to the window and never reach the game.
+// Ctrl+F5 and Ctrl+F6 belong to the window and never reach the game.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,6 +20,7 @@ enum class WindowAction {
     none,
     toggle_full_screen,  // Alt+Enter
     screenshot,          // Ctrl+F5
+    save_game,           // Ctrl+F6: the last game's replay and GIF
 };
 
 struct KeyDownResult {

@@ -2,13 +2,49 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
+#include "platform/headless/replay_film.hpp"
 #include "platform/sdl/command_line.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
 #include "platform/sdl/speech_setting.hpp"
 #include "shell/run_program.hpp"
+
+namespace {
+
+// A replay played on the headless platform, as sapperon-headless plays it.
+std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std::string& text,
+                                                                      const std::string& name) {
+    auto filmed = sapperon::headless::film_replay(text, name, [](sapperon::Platform& p) { sapperon::run_program(p); });
+    if (auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) return std::move(errors->messages);
+    return std::get<sapperon::Film>(std::move(filmed));
+}
+
+// --replay FILE: the replay in the window; 2 when it cannot be played.
+int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::sdl::CommandLine& options) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        std::fprintf(stderr, "sapperon: cannot read the replay %s\n", path.c_str());
+        return 2;
+    }
+    auto film = film_of_replay(text.str(), path);
+    if (const auto* errors = std::get_if<std::vector<std::string>>(&film)) {
+        for (const std::string& message : *errors) std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        return 2;
+    }
+    sapperon::sdl::SdlPlatform platform(files, options, {});
+    try {
+        platform.play_film(std::get<sapperon::Film>(film));
+    } catch (const sapperon::sdl::WindowClosed&) {
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace sapperon::sdl;
@@ -31,6 +67,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
     }
     const auto files = files_of(folder);
+    if (!options.replay.empty()) {
+        int status = 0;
+        try {
+            status = play_replay(options.replay, *files, options);
+        } catch (const WindowError& error) {
+            std::fprintf(stderr, "sapperon: cannot open a window: %s\n", error.what());
+            status = 1;
+        }
+        SDL_Quit();
+        return status;
+    }
 
     // Speech: as the command line says, and then kept; else as it was kept.  The
     // speech service is reached only when the game is to speak.
@@ -50,6 +97,7 @@ int main(int argc, char** argv) {
     try {
         SdlPlatform platform(*files, options, folder.path);
         if (speech) platform.speak_through(std::move(speech));
+        platform.film_of_replay = [](const std::string& text) { return film_of_replay(text, "the last game"); };
         try {
             sapperon::run_program(platform);
         } catch (const WindowClosed&) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
+#include "platform/gif_writer.hpp"
 #include "platform/sdl/clock.hpp"
 #include "platform/sdl/key_translation.hpp"
 
@@ -130,6 +132,8 @@ void SdlPlatform::handle(const SDL_Event& event) {
                 if (event.key.repeat == 0) window_.toggle_full_screen();
             } else if (result.action == WindowAction::screenshot) {
                 if (event.key.repeat == 0) save_screenshot();
+            } else if (result.action == WindowAction::save_game) {
+                if (event.key.repeat == 0) save_last_game();
             } else if (!result.key.empty()) {
                 queue(result.key);
             }
@@ -180,6 +184,71 @@ void SdlPlatform::settle_title(std::uint64_t now) {
     if (!title_until_ || now < *title_until_) return;
     title_until_.reset();
     window_.set_title(window_title);
+}
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Written beside its name first, so that the file never shows half written.
+bool write_whole_file(const std::string& path, const void* bytes, std::size_t size) {
+    const std::string part = path + ".part";
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+    file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    file.close();
+    if (!file || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SdlPlatform::save_last_game() {
+    const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
+    if (!replay) return tell("no game to save yet");
+    if (picture_folder_.empty()) return tell("no folder to save the game in");
+    // Numbered as the screenshots are: the first number free for both files.
+    for (int n = 1; n <= 999; ++n) {
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "sapperon-%03d", n);
+        const std::string path = picture_folder_ + "/" + stem;
+        if (exists(path + ".replay") || exists(path + ".gif")) continue;
+        if (!write_whole_file(path + ".replay", replay->data(), replay->size())) {
+            std::fprintf(stderr, "sapperon: cannot write %s.replay\n", path.c_str());
+            return tell(std::string("cannot write ") + stem + ".replay");
+        }
+        std::vector<std::uint8_t> gif;
+        if (film_of_replay) {
+            auto film = film_of_replay(*replay);
+            if (const Film* filmed = std::get_if<Film>(&film)) gif = encode_gif(*filmed, 1);
+        }
+        if (gif.empty() || !write_whole_file(path + ".gif", gif.data(), gif.size())) {
+            std::fprintf(stderr, "sapperon: cannot write %s.gif\n", path.c_str());
+            return tell(std::string(stem) + ".replay saved, the GIF not");
+        }
+        return tell(std::string(stem) + ".replay and .gif saved");
+    }
+    tell("no free name for the game");
+}
+
+void SdlPlatform::play_film(const Film& film) {
+    Platform::set_mode(VideoMode::graphics);
+    const std::uint64_t start = SDL_GetTicks64();
+    Framebuffer& screen = graphics();
+    for (const FilmFrame& frame : film.frames) {
+        wait_until(start + static_cast<std::uint64_t>(frame.time), true);
+        if (!keys_.empty()) return;
+        const std::uint8_t* pixel = frame.pixels.data();
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
+        present();
+    }
+    while (keys_.empty()) wait_until(SDL_GetTicks64() + 1000, true);
 }
 
 }  // namespace sapperon::sdl

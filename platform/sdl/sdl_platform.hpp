@@ -23,9 +23,13 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "platform/film.hpp"
 #include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
@@ -57,6 +61,13 @@ public:
     // From now on the game's phrases are spoken there.
     void speak_through(std::unique_ptr<SpeechOutput> output);
 
+    // The film of a replay's text, or what is wrong with it (a message a line).
+    // Set by main(), which knows how to play a replay; Ctrl+F6 needs it for the GIF.
+    std::function<std::variant<Film, std::vector<std::string>>(const std::string& replay)> film_of_replay;
+    // Plays a film in the window at its own pace, then shows its last picture
+    // until a key; any key stops it sooner.
+    void play_film(const Film& film);
+
 private:
     void present();
     void take_pending_events();
@@ -68,6 +79,9 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
+    // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
+    // the screenshots, said in the window's title.
+    void save_last_game();
     // Shows a message in the window's title for a few seconds.
     void tell(const std::string& message);
     void settle_title(std::uint64_t now);

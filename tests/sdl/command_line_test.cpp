@@ -84,8 +84,8 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(
-        error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --help --scale --version"))
+    EXPECT_TRUE(error.starts_with(
+        "option '--' is ambiguous: --dir --fullscreen --speak --no-speak --replay --help --scale --version"))
         << error;
 }
 
@@ -101,8 +101,8 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
 
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const std::string help = help_text();
-    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--help", "--scale MODE",
-                             "--version", "SAPPERON.HIG", ".local/share/sapperon"})
+    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--replay FILE", "--help",
+                             "--scale MODE", "--version", "SAPPERON.HIG", ".local/share/sapperon"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }

@@ -61,6 +61,7 @@ TEST(KeyTranslation, KeyDownEventsGiveThePcKeys) {
         {SDLK_KP_ENTER, KMOD_RALT, {"", WindowAction::toggle_full_screen}},
         {SDLK_F5, KMOD_LCTRL, {"", WindowAction::screenshot}},
         {SDLK_F5, KMOD_RCTRL | KMOD_NUM, {"", WindowAction::screenshot}},
+        {SDLK_F6, KMOD_LCTRL, {"", WindowAction::save_game}},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(translate_key_down(c.key, c.modifiers), c.expected)

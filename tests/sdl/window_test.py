@@ -504,6 +504,74 @@ def run_with_speech_service(server, program):
             service.stop()
 
 
+def wait_for_files(directory, names, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if all(os.path.exists(os.path.join(directory, n)) for n in names):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def run_saved_game(server, program, driver):
+    """Ctrl+F6 on the menu after a game given up keeps it as a replay and a GIF,
+    and says so in the title; the replay, run by the script driver, ends on the
+    board as the window showed it before the Esc; --replay plays it back in the
+    window until a key."""
+    if not driver:
+        return
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+            game.keys("Return")
+            game.wait_graphics(lambda at: at(215, 125) == 8, "the board")
+            # A flag, a question mark and moves: nothing that could hit a mine.
+            game.keys("space", "Right", "Right", "Down", "space", "space")
+            time.sleep(1.3)
+            game.keys("Down")
+            time.sleep(0.3)
+            board, _ = game.screenshot()
+            game.keys("Escape")
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after Esc")
+            game.keys("ctrl+F6")
+            names = ["sapperon-001.replay", "sapperon-001.gif"]
+            check(wait_for_files(directory, names), f"Ctrl+F6 wrote {sorted(os.listdir(directory))}")
+            title = server.run("xdotool", "getwindowname", str(game.window)).stdout.strip()
+            check(title == "SAPPERON - sapperon-001.replay and .gif saved", f"the title after Ctrl+F6 is {title!r}")
+        finally:
+            out, err = game.stop()
+        check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
+        with open(os.path.join(directory, names[1]), "rb") as f:
+            check(f.read(10) == b"GIF89a\x80\x02\xe0\x01", "the GIF is not a 640x480 GIF89a")
+        replay_path = os.path.join(directory, names[0])
+        with open(replay_path) as f:
+            replay = f.read()
+        check("given up after" in replay, "the replay does not say the game was given up")
+        with tempfile.TemporaryDirectory() as run_directory:
+            with open(os.path.join(run_directory, "check.script"), "w") as f:
+                f.write(replay + "snap final.png\n")
+            subprocess.run([driver, "check.script"], cwd=run_directory, check=True, capture_output=True, timeout=60)
+            final = read_picture(os.path.join(run_directory, "final.png"))
+        check(same_graphics(final, board, in_clock) == 0, "the replay does not end on the board the window showed")
+
+        # Played back in the window: the board comes, and any key ends it.
+        process = subprocess.Popen([program, "--dir", directory, "--replay", replay_path], cwd=directory,
+                                   env=server.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            window = server.find_window()
+            server.wait_for(window, lambda im: Game.picture_index(None, im, 640, 480, 215, 125) == 8,
+                            what="the replayed board")
+            server.keys(window, "x")
+            process.wait(timeout=10)
+            check(process.returncode == 0, f"--replay ended with status {process.returncode}")
+        finally:
+            if process.poll() is None:
+                process.kill()
+            out, err = process.communicate()
+        check(err == "" and out == "", f"--replay wrote {out!r} {err!r}")
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     driver = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
@@ -514,6 +582,7 @@ def main():
         run_closed(server, program, "title")
         run_closed(server, program, "board")
         run_without_speech_service(server, program)
+        run_saved_game(server, program, driver)
         run_with_speech_service(server, program)
     run_with_window_manager(program)
     if failures:
