@@ -58,6 +58,25 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
     return std::nullopt;
 }
 
+int typed_cp437_code(char32_t character) {
+    struct Alias {
+        char32_t unicode;
+        int code;
+    };
+    constexpr std::array<Alias, 3> aliases = {{
+        {0x03B2, 0xE1},  // Greek beta for the sharp s
+        {0x03BC, 0xE6},  // Greek mu for the micro sign
+        {0x2126, 0xEA},  // the ohm sign for omega
+    }};
+    for (const Alias& alias : aliases) {
+        if (alias.unicode == character) return alias.code;
+    }
+    const std::optional<std::uint8_t> code = unicode_to_cp437(character);
+    // The codes below 32 and 127 are control keys, not typed characters.
+    if (!code || *code < 0x20 || *code == 0x7F) return -1;
+    return *code;
+}
+
 void append_utf8(std::string& text, char32_t character) {
     const auto c = static_cast<std::uint32_t>(character);
     if (c < 0x80) {

@@ -17,6 +17,12 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // page lacks the character.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
+// The code (32 to 255) a typed printable character is typed as, or -1: control
+// characters are keys of their own, not typed text.  A few look-alikes that
+// keyboards type stand for the code page's own characters (Greek beta for the
+// sharp s).
+int typed_cp437_code(char32_t character);
+
 // Appends the UTF-8 form of a character.
 void append_utf8(std::string& text, char32_t character);
 

@@ -35,7 +35,9 @@ bool is_disk_failure(int number) {
 int failure_number_from_errno(int error) {
     switch (error) {
         case ENOSPC:
+#ifdef EDQUOT  // not on Windows
         case EDQUOT:
+#endif
         case EFBIG: return failure_number::disk_full;
         case ENXIO:
         case ENODEV: return failure_number::device_unavailable;

@@ -17,13 +17,6 @@ namespace {
 
 off_t offset_of(int record_number) { return static_cast<off_t>(record_number - 1) * static_cast<off_t>(record_size); }
 
-void check_record_numbers(int first, std::size_t count) {
-    if (first < 1 || first > max_record_number ||
-        count > static_cast<std::size_t>(max_record_number) - static_cast<std::size_t>(first) + 1) {
-        throw Failure(failure_number::bad_record_number, "record number out of range");
-    }
-}
-
 // Reads up to `size` bytes at `offset`, stopping early only at the end of the file.
 // The count read, or -1 with errno set.
 ssize_t read_at(int fd, std::uint8_t* bytes, std::size_t size, off_t offset) {

@@ -12,10 +12,6 @@ struct stat;
 
 namespace sapperon {
 
-// Record numbers run from 1 to this; others fail with bad_record_number.  It
-// keeps a stray record number from growing the file without bound.
-inline constexpr int max_record_number = 32767;
-
 class PosixRecordFile : public RecordFile {
 public:
     // Takes over an open descriptor of the file reached by `path`.

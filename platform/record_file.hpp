@@ -12,6 +12,14 @@ namespace sapperon {
 inline constexpr std::size_t record_size = 128;
 using Record = std::array<std::uint8_t, record_size>;
 
+// Record numbers run from 1 to this; others fail with bad_record_number.  It
+// keeps a stray record number from growing the file without bound.
+inline constexpr int max_record_number = 32767;
+
+// Throws the bad_record_number Failure unless records first to first + count - 1
+// all have valid numbers.
+void check_record_numbers(int first, std::size_t count);
+
 class RecordFile {
 public:
     virtual ~RecordFile() = default;

@@ -2,7 +2,7 @@
 # The layers include only downwards:
 #   shell  ->  scores  ->  game  ->  gfx  ->  platform
 # (shell may include any layer below it, scores the game's, and so on), a backend
-# (platform/headless, platform/sdl, platform/web) includes platform and itself, and
+# (platform/headless, platform/sdl, platform/web, platform/windows) includes platform and itself, and
 # only a backend's main.cpp reaches up to the shell to run the program.  Tests and
 # tools are not layers and may include anything.  Prints every include that breaks
 # the order and fails when there is one.
@@ -13,12 +13,12 @@ cd "$root"
 # The folders a file may include from, by the folder it lives in.
 allowed() {
     case "$1" in
-        platform/headless/main.cpp)
-            echo "platform platform/headless shell" ;;
+        platform/headless/main.cpp | platform/windows/main.cpp)
+            echo "platform ${1%/main.cpp} shell" ;;
         # The games in a window and a browser film replays on the headless platform.
         platform/sdl/main.cpp | platform/web/main.cpp)
             echo "platform ${1%/main.cpp} platform/headless shell" ;;
-        platform/headless/* | platform/sdl/* | platform/web/*)
+        platform/headless/* | platform/sdl/* | platform/web/* | platform/windows/*)
             local backend=${1#platform/}
             echo "platform platform/${backend%%/*}" ;;
         platform/*) echo "platform" ;;

@@ -16,9 +16,11 @@ echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run -Werror "${sources[@]}"
 
 # clang-tidy reads each translation unit of the game and its backends (the browser
-# backend only builds with Emscripten).
+# backend only builds with Emscripten, the Windows one and the Windows files with
+# mingw-w64's GCC).
 mapfile -t units < <(git ls-files 'platform/*.cpp' 'gfx/*.cpp' 'game/*.cpp' 'scores/*.cpp' 'shell/*.cpp' 'tools/icon/*.cpp' \
-  | grep -v -e '^platform/vga_fonts.cpp$' -e '^platform/web/')
+  | grep -v -e '^platform/vga_fonts.cpp$' -e '^platform/web/' -e '^platform/windows/' \
+    -e '^platform/windows_' -e '^platform/wide_text.cpp$' -e '^platform/wic_png.cpp$')
 echo "clang-tidy: ${#units[@]} files"
 printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build/clang --quiet 2>/dev/null >/tmp/clang-tidy.$$ || {
   grep -E '(error|warning): ' /tmp/clang-tidy.$$ | sort -u

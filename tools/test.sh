@@ -7,18 +7,19 @@
 #     100 000-key soak (the browser game and the package do not change with it,
 #     so they are not tried twice);
 #  3. the fuzz build, replaying the fuzzers' kept inputs;
-#  4. the style checks (clang-format and clang-tidy);
-#  5. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
+#  4. the Windows build (mingw-w64), its unit tests and scripts run under Wine;
+#  5. the style checks (clang-format and clang-tidy);
+#  6. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh test
 
-for preset in debug asan fuzz; do
+for preset in debug asan fuzz windows; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  if [ "$preset" = debug ]; then
+  if [ "$preset" = debug ] || [ "$preset" = windows ]; then
     ctest --preset "$preset"
   else
     ctest --preset "$preset" --exclude-regex '^(web_browser|package)$'

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/headless/faulty_files.hpp"
+#include "platform/native_files.hpp"
 #include "platform/platform.hpp"
-#include "platform/posix_files.hpp"
 
 namespace sapperon::headless {
 
@@ -55,7 +55,8 @@ public:
     static constexpr std::int64_t wait_step = 10'000;
 
     // Files are reached in `directory`; empty means the current directory.
-    explicit HeadlessPlatform(std::string directory = {}) : posix_files_(std::move(directory)), files_(posix_files_) {}
+    explicit HeadlessPlatform(std::string directory = {})
+        : native_files_(std::move(directory)), files_(native_files_) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
 
@@ -111,7 +112,7 @@ private:
     int beeps_ = 0;
     long polls_ = 0;
     std::string said_;
-    PosixFileSystem posix_files_;
+    NativeFileSystem native_files_;
     FaultyFileSystem files_;
 };
 

@@ -9,15 +9,25 @@
 #include <string>
 #include <string_view>
 
+#ifdef SAPPERON_GIFS
 #include "platform/gif_writer.hpp"
 #include "platform/headless/replay_film.hpp"
+#endif
 #include "platform/headless/script_driver.hpp"
 #include "shell/run_program.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
 
 namespace {
 
 void run_program(sapperon::Platform& platform) { sapperon::run_program(platform); }
 
+#ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
     std::ifstream file(replay_path, std::ios::binary);
     std::ostringstream text;
@@ -42,10 +52,21 @@ int write_gif(const std::string& out, int scale, const std::string& replay_path)
     }
     return 0;
 }
+#else
+int write_gif(const std::string&, int, const std::string&) {
+    std::cerr << "sapperon-headless: this build makes no GIFs\n";
+    return 2;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The same bytes on every system: lines end in a line feed alone.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     if (argc == 2) {
         return sapperon::headless::run_script_file(argv[1], run_program, std::cout, std::cerr);
     }

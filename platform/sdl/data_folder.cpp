@@ -6,27 +6,9 @@
 
 #include "platform/failure.hpp"
 #include "platform/posix_files.hpp"
+#include "platform/unusable_files.hpp"
 
 namespace sapperon::sdl {
-
-namespace {
-
-// Every file of a folder that does not exist fails to open, with one number.
-class UnusableFiles : public FileSystem {
-public:
-    explicit UnusableFiles(int number) : number_(number) {}
-    std::unique_ptr<RecordFile> open(const std::string& name) override {
-        throw Failure(number_, "opening " + name + " in the data folder");
-    }
-    void remove(const std::string& name) override {
-        throw Failure(number_, "deleting " + name + " in the data folder");
-    }
-
-private:
-    int number_;
-};
-
-}  // namespace
 
 DataFolder find_data_folder(const std::string& directory) {
     if (!directory.empty()) return DataFolder{.path = directory};

@@ -1,25 +1,11 @@
 #include "platform/sdl/key_translation.hpp"
 
-#include <array>
-#include <optional>
-
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 
 namespace sapperon::sdl {
 
 namespace {
-
-// Look-alikes that keyboards type for a few of those characters.
-struct Alias {
-    char32_t unicode;
-    int code;
-};
-constexpr std::array<Alias, 3> aliases = {{
-    {0x03B2, 0xE1},  // Greek beta for the sharp s
-    {0x03BC, 0xE6},  // Greek mu for the micro sign
-    {0x2126, 0xEA},  // the ohm sign for omega
-}};
 
 // Decodes one UTF-8 sequence at text[i], moving i past it; U+FFFD for a broken one.
 char32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -64,16 +50,6 @@ std::string extended_for_keypad(SDL_Keycode key) {
 }
 
 }  // namespace
-
-int cp437_from_unicode(char32_t c) {
-    for (const Alias& alias : aliases) {
-        if (alias.unicode == c) return alias.code;
-    }
-    const std::optional<std::uint8_t> code = unicode_to_cp437(c);
-    // The codes below 32 and 127 are control keys, not typed characters.
-    if (!code || *code < 0x20 || *code == 0x7F) return -1;
-    return *code;
-}
 
 KeyDownResult translate_key_down(SDL_Keycode key, std::uint16_t modifiers) {
     const bool alt = (modifiers & KMOD_ALT) != 0;
@@ -121,7 +97,7 @@ KeyDownResult translate_key_down(SDL_Keycode key, std::uint16_t modifiers) {
 std::vector<std::string> translate_text(std::string_view utf8) {
     std::vector<std::string> result;
     for (std::size_t i = 0; i < utf8.size();) {
-        const int code = cp437_from_unicode(next_code_point(utf8, i));
+        const int code = typed_cp437_code(next_code_point(utf8, i));
         if (code >= 0) result.emplace_back(1, static_cast<char>(code));
     }
     return result;

@@ -38,7 +38,4 @@ KeyDownResult translate_key_down(SDL_Keycode key, std::uint16_t modifiers);
 // has no code for, and control characters, are dropped.
 std::vector<std::string> translate_text(std::string_view utf8);
 
-// The code page 437 code (32 to 255) of a printable Unicode character, or -1.
-int cp437_from_unicode(char32_t c);
-
 }  // namespace sapperon::sdl

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/command_line.hpp"
 #include "platform/headless/replay_film.hpp"
-#include "platform/sdl/command_line.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
@@ -24,7 +24,7 @@ std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std:
 }
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
-int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::sdl::CommandLine& options) {
+int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf())) {
@@ -47,6 +47,7 @@ int play_replay(const std::string& path, sapperon::FileSystem& files, const sapp
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace sapperon;
     using namespace sapperon::sdl;
     const ParsedCommandLine parsed =
         parse_command_line({argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});

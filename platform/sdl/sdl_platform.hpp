@@ -29,11 +29,11 @@
 #include <variant>
 #include <vector>
 
+#include "platform/command_line.hpp"
 #include "platform/film.hpp"
 #include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
-#include "platform/sdl/command_line.hpp"
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/speech.hpp"
 #include "platform/sdl/window.hpp"

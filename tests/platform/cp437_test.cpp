@@ -23,6 +23,16 @@ TEST(CodePage437, EveryCodeButZeroIsTypedBackAsItself) {
     EXPECT_FALSE(unicode_to_cp437(U'\u20AC').has_value());  // no euro sign
 }
 
+TEST(CodePage437, TypedCharactersArePrintableCodesOnly) {
+    const std::pair<char32_t, int> cases[] = {
+        {U'a', 'a'}, {U' ', ' '},   {U'\u00E9', 0x82}, {U'\u00DF', 0xE1}, {U'\u03B2', 0xE1}, {U'\u00A0', 0xFF},
+        {U'\r', -1}, {U'\x7F', -1}, {U'\x1B', -1},     {U'\u263A', -1},   {U'\u20AC', -1},
+    };
+    for (const auto& [character, code] : cases) {
+        EXPECT_EQ(typed_cp437_code(character), code) << static_cast<std::uint32_t>(character);
+    }
+}
+
 TEST(CodePage437, Utf8IsDecodedStrictly) {
     EXPECT_EQ(decode_utf8("aü▄😀"), std::u32string(U"aü▄😀"));
     for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "a\xE2\x96"}) {

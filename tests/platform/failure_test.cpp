@@ -15,6 +15,7 @@ TEST(FailureNumbers, TheSevenDiskFailures) {
     }
 }
 
+#ifndef _WIN32  // Windows' file layer has a table of its own (tests/windows)
 TEST(FailureNumbers, ErrorsOfTheFileCallsMapToTheReportedNumbers) {
     struct Case {
         int error;
@@ -27,6 +28,7 @@ TEST(FailureNumbers, ErrorsOfTheFileCallsMapToTheReportedNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(failure_number_from_errno(c.error), c.number) << "errno " << c.error;
 }
+#endif
 
 TEST(FailureNumbers, AFailureCarriesItsNumber) {
     const Failure failure(72, "reading");

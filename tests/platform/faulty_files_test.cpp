@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/failure.hpp"
-#include "platform/posix_files.hpp"
+#include "platform/native_files.hpp"
 #include "tests/platform/temp_directory.hpp"
 
 namespace sapperon::headless {
@@ -24,7 +24,7 @@ int failure_of(const std::function<void()>& operation) {
 class FaultyFiles : public ::testing::Test {
 protected:
     sapperon::testing::TempDirectory directory;
-    PosixFileSystem real{directory.path()};
+    NativeFileSystem real{directory.path()};
     FaultyFileSystem files{real};
     Record record{};
     std::vector<Record> one = std::vector<Record>(1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs one end-to-end script of sapperon-headless and checks what it did.
 
-    run_script_test.py DRIVER NAME.script [--update]
+    run_script_test.py DRIVER NAME.script [--update] [--run-with PROGRAM]
 
 Beside NAME.script lie NAME.expected (the exact standard output), and optionally
 NAME.setup.sh (run with bash in the empty directory before the driver) and
@@ -13,7 +13,8 @@ scripts see SCRIPTS_DIR (the folder of the script) and SAPPERON_HEADLESS (the
 driver) in their environment.
 
 --update writes the driver's standard output to NAME.expected instead of
-comparing it (look at the result before committing it).
+comparing it (look at the result before committing it). --run-with starts the
+driver through PROGRAM (the Windows driver through Wine).
 """
 import difflib
 import os
@@ -47,8 +48,14 @@ def run_helper(path, directory, environment, what):
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--update"]
-    update = "--update" in sys.argv[1:]
+    arguments = sys.argv[1:]
+    launcher = []
+    if "--run-with" in arguments[:-1]:
+        at = arguments.index("--run-with")
+        launcher = [arguments[at + 1]]
+        del arguments[at : at + 2]
+    update = "--update" in arguments
+    arguments = [a for a in arguments if a != "--update"]
     if len(arguments) != 2 or not arguments[1].endswith(".script"):
         print(__doc__)
         return 2
@@ -67,7 +74,7 @@ def main():
         problems.append("the set-up failed")
     else:
         try:
-            result = subprocess.run([driver, script], cwd=directory, env=environment, capture_output=True,
+            result = subprocess.run(launcher + [driver, script], cwd=directory, env=environment, capture_output=True,
                                     timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             print(f"the driver took longer than {TIMEOUT_SECONDS} seconds")

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "tools/icon/ico_file.hpp"
 #include "tools/icon/icon_picture.hpp"
 #include "tools/icon/png_file.hpp"
 
@@ -61,6 +62,30 @@ TEST(IconPng, APictureIsAValidPaletteFile) {
         EXPECT_EQ(rows[y * 49], 0);  // no filter
         EXPECT_EQ(std::memcmp(&rows[y * 49 + 1], &icon.pixels[y * 48], 48), 0) << "row " << y;
     }
+}
+
+TEST(IconIco, HoldsThePngOfEachSizeWhereItsDirectorySays) {
+    const std::vector<std::uint8_t> ico = encode_ico(ico_sizes);
+    const auto u16 = [&](std::size_t at) { return ico[at] | (ico[at + 1] << 8); };
+    const auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    ASSERT_GE(ico.size(), 6U);
+    EXPECT_EQ(u16(0), 0);
+    EXPECT_EQ(u16(2), 1);
+    ASSERT_EQ(u16(4), static_cast<int>(std::size(ico_sizes)));
+    std::size_t end = 6 + 16 * std::size(ico_sizes);
+    for (std::size_t i = 0; i < std::size(ico_sizes); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        const int size = ico_sizes[i];
+        EXPECT_EQ(ico[entry], size == 256 ? 0 : size);
+        EXPECT_EQ(ico[entry + 1], size == 256 ? 0 : size);
+        const std::vector<std::uint8_t> png = encode_png(draw_icon(size));
+        EXPECT_EQ(static_cast<std::size_t>(u32(entry + 8)), png.size());
+        EXPECT_EQ(static_cast<std::size_t>(u32(entry + 12)), end) << "the pictures follow each other";
+        ASSERT_LE(end + png.size(), ico.size());
+        EXPECT_TRUE(std::equal(png.begin(), png.end(), ico.begin() + static_cast<std::ptrdiff_t>(end))) << size;
+        end += png.size();
+    }
+    EXPECT_EQ(end, ico.size());
 }
 
 TEST(IconPicture, IsTheFlaggedCellInWholeBlocksAtEverySize) {

@@ -1,11 +1,13 @@
 // Makes the game's icon at build time, with the game's own drawing code:
 //   sapperon-icon png FILE SIZE      the icon as a PNG file, SIZE pixels square
 //   sapperon-icon source FILE SIZE   a C++ source with its pixels, for the window
+//   sapperon-icon ico FILE           a Windows icon file of the sizes Windows uses
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "tools/icon/ico_file.hpp"
 #include "tools/icon/icon_picture.hpp"
 #include "tools/icon/png_file.hpp"
 
@@ -32,8 +34,15 @@ std::vector<std::uint8_t> source_file(const sapperon::IndexedImage& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "ico") {
+        if (!sapperon::icon::write_file(argv[2], sapperon::icon::encode_ico(sapperon::icon::ico_sizes))) {
+            std::fprintf(stderr, "sapperon-icon: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 4 || (std::string_view(argv[1]) != "png" && std::string_view(argv[1]) != "source")) {
-        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE\n");
+        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE, or sapperon-icon ico FILE\n");
         return 2;
     }
     try {

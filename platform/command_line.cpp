@@ -1,4 +1,4 @@
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #error "SAPPERON_VERSION comes from the build (the project's version)"
 #endif
 
-namespace sapperon::sdl {
+namespace sapperon {
 
 namespace {
 
@@ -153,11 +153,15 @@ std::string help_text() {
         "\n"
         "Files: the highscore file SAPPERON.HIG, the screenshots and the settings (whether\n"
         "the game speaks) are kept in the folder given with --dir, or else in the user's\n"
+#ifdef _WIN32
+        "data folder, %APPDATA%\\sapperon, which is created when it is missing.\n";
+#else
         "data folder, $XDG_DATA_HOME/sapperon (normally ~/.local/share/sapperon), which is\n"
         "created when it is missing.\n";
+#endif
     return text;
 }
 
 std::string version_text() { return std::string("sapperon ") + SAPPERON_VERSION; }
 
-}  // namespace sapperon::sdl
+}  // namespace sapperon

@@ -1,10 +1,10 @@
-#include "platform/sdl/command_line.hpp"
+#include "platform/command_line.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace sapperon::sdl {
+namespace sapperon {
 namespace {
 
 ParsedCommandLine parse(std::vector<const char*> arguments) { return parse_command_line(arguments); }
@@ -101,11 +101,16 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
 
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const std::string help = help_text();
+#ifdef _WIN32
+    const char* data_folder = "%APPDATA%\\sapperon";
+#else
+    const char* data_folder = ".local/share/sapperon";
+#endif
     for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--replay FILE", "--help",
-                             "--scale MODE", "--version", "SAPPERON.HIG", ".local/share/sapperon"})
+                             "--scale MODE", "--version", "SAPPERON.HIG", data_folder})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }
 
 }  // namespace
-}  // namespace sapperon::sdl
+}  // namespace sapperon

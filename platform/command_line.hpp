@@ -1,5 +1,5 @@
 #pragma once
-// The desktop game's command line, in the usual GNU form: long options only, a
+// The command line of the desktop games (the SDL and the Windows one), in the usual GNU form: long options only, a
 // value either after "=" (--dir=DIR) or as the next argument (--dir DIR), any
 // unambiguous abbreviation of a name (--full), "--" ends the options.  The game
 // takes no other arguments.
@@ -14,7 +14,7 @@
 
 #include "platform/scaling.hpp"
 
-namespace sapperon::sdl {
+namespace sapperon {
 
 struct CommandLine {
     bool help = false;     // --help
@@ -50,4 +50,4 @@ std::string version_text();
 // The exit status of a command line the game cannot take.
 inline constexpr int bad_command_line_status = 2;
 
-}  // namespace sapperon::sdl
+}  // namespace sapperon

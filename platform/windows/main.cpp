@@ -1,0 +1,106 @@
+// The Windows game: SAPPERON in a window.
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows/data_folder.hpp"
+#include "platform/windows/windows_platform.hpp"
+#include "shell/run_program.hpp"
+
+namespace {
+
+using namespace sapperon::windows;
+
+// A program started from a console writes its messages there; one started from
+// the desktop shows them in a message box.
+class Messages {
+public:
+    Messages() {
+        has_output_ =
+            GetStdHandle(STD_ERROR_HANDLE) != nullptr && GetStdHandle(STD_ERROR_HANDLE) != INVALID_HANDLE_VALUE;
+        if (!has_output_ && AttachConsole(ATTACH_PARENT_PROCESS) != 0) {
+            has_output_ =
+                std::freopen("CONOUT$", "w", stdout) != nullptr && std::freopen("CONOUT$", "w", stderr) != nullptr;
+        }
+    }
+    void say(const std::string& text, bool error) const {
+        if (has_output_) {
+            std::fputs(text.c_str(), error ? stderr : stdout);
+            std::fflush(error ? stderr : stdout);
+        } else {
+            MessageBoxW(nullptr, to_wide(text).c_str(), L"SAPPERON", error ? MB_ICONERROR : MB_ICONINFORMATION);
+        }
+    }
+
+private:
+    bool has_output_ = false;
+};
+
+std::vector<std::string> arguments() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; i < count; ++i) result.push_back(from_wide(wide[i]));
+    LocalFree(wide);
+    return result;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // The picture is scaled by the game, pixel for pixel: Windows must not
+    // stretch the window once more on a screen with a higher resolution.
+    SetProcessDPIAware();
+    // A missing disk is a failure the game reports, not a dialog of Windows.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    const Messages messages;
+    const std::vector<std::string> texts = arguments();
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(text.c_str());
+    const sapperon::ParsedCommandLine parsed = sapperon::parse_command_line(pointers);
+    if (!parsed.error.empty()) {
+        messages.say("sapperon: " + parsed.error + " (sapperon --help lists the options)\n", true);
+        return sapperon::bad_command_line_status;
+    }
+    const sapperon::CommandLine& options = parsed.options;
+    if (options.help || options.version) {
+        messages.say(options.help ? sapperon::help_text() : sapperon::version_text() + "\n", false);
+        return 0;
+    }
+
+    if (!options.replay.empty()) {
+        messages.say("sapperon: the Windows game does not play replays yet\n", true);
+        return sapperon::bad_command_line_status;
+    }
+    if (options.speak.value_or(false)) {
+        messages.say("sapperon: the Windows game does not speak yet; --speak changes nothing\n", true);
+    }
+    const DataFolder folder = find_data_folder(options.directory, roaming_app_data());
+    if (folder.path.empty()) {
+        // The title screen reports it as the disk failure it is; the game goes on
+        // without highscores.
+        std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
+    }
+    const auto files = files_of(folder);
+    int status = 0;
+    try {
+        WindowsPlatform platform(*files, options.full_screen, folder.path);
+        try {
+            sapperon::run_program(platform);
+        } catch (const WindowClosed&) {
+            // The window was closed.  The program has unwound as it does at END GAME:
+            // the highscore file went with it, closed, and every write to it is whole.
+        }
+    } catch (const WindowError& error) {
+        messages.say(std::string("sapperon: cannot open a window: ") + error.what() + "\n", true);
+        status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The Windows backend: the game in a window, with the real keyboard, clock, bell
+// and files.
+//
+// Waiting: a poll that finds no key shows what changed and then sleeps in
+// MsgWaitForMultipleObjects until a message comes, or at the latest until just
+// after the clock's next whole second, so an idle game costs almost nothing and a
+// clock shown in seconds still changes on time.  The pause really waits, and the
+// window stays responsive meanwhile.
+//
+// Closing the window ends the program at once: the next poll or pause throws
+// WindowClosed, which no screen catches; the program unwinds (closing the
+// highscore file) and the program ends normally.
+//
+// Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
+// returns at once (the title screen's three seconds are skipped).
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/windows/bell.hpp"
+#include "platform/windows/window.hpp"
+
+namespace sapperon::windows {
+
+// Thrown out of poll_key and pause once the window was closed.  Not a Failure:
+// it ends the program rather than a screen.
+struct WindowClosed {};
+
+class WindowsPlatform : public Platform {
+public:
+    // picture_folder: where Ctrl+F5 saves its pictures (UTF-8); empty for none.
+    WindowsPlatform(FileSystem& files, bool full_screen, std::string picture_folder);  // throws WindowError
+
+    void set_mode(VideoMode mode) override;
+    std::string poll_key() override;
+    LocalTime local_time() override;
+    void beep() override { bell_.ring(); }
+    void pause(double seconds) override;
+    FileSystem& files() override { return files_; }
+
+    // The keys a PC's keyboard buffer holds; further keys are dropped until the
+    // program reads some.
+    static constexpr std::size_t key_buffer_size = 15;
+
+private:
+    std::optional<LRESULT> handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void queue(std::string key);
+    void present();
+    void take_pending_messages();
+    // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
+    // handling window messages and blinking meanwhile.
+    void wait_until(std::uint64_t deadline, bool stop_at_key);
+    void check_closed() const;
+    void save_screenshot();
+
+    FileSystem& files_;
+    std::string picture_folder_;
+    Window window_;
+    Bell bell_;
+    std::deque<std::string> keys_;
+    wchar_t high_surrogate_ = 0;
+    bool closed_ = false;
+    bool no_pause_ = false;
+};
+
+}  // namespace sapperon::windows

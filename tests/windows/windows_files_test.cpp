@@ -1,0 +1,160 @@
+#include "platform/windows_files.hpp"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/failure.hpp"
+#include "platform/windows_errors.hpp"
+#include "tests/platform/temp_directory.hpp"
+#include "tests/support/record_checks.hpp"
+
+namespace sapperon::windows {
+namespace {
+
+using sapperon::testing::failure_of;
+using sapperon::testing::file_bytes;
+using sapperon::testing::record_of;
+using sapperon::testing::TempDirectory;
+using sapperon::testing::write_bytes;
+
+const std::string file_name = "SAPPERON.HIG";
+
+TEST(WindowsErrors, MapToTheReportedNumbers) {
+    struct Case {
+        DWORD error;
+        int number;
+    };
+    const Case cases[] = {
+        {ERROR_DISK_FULL, 61},
+        {ERROR_HANDLE_DISK_FULL, 61},
+        {ERROR_FILE_TOO_LARGE, 61},
+        {ERROR_DEV_NOT_EXIST, 68},
+        {ERROR_BAD_NETPATH, 68},
+        {ERROR_ACCESS_DENIED, 70},
+        {ERROR_WRITE_PROTECT, 70},
+        {ERROR_NOT_READY, 71},
+        {ERROR_SHARING_VIOLATION, 71},
+        {ERROR_LOCK_VIOLATION, 71},
+        {ERROR_CRC, 72},
+        {ERROR_WRITE_FAULT, 72},
+        {ERROR_FILE_NOT_FOUND, 76},
+        {ERROR_PATH_NOT_FOUND, 76},
+        {ERROR_INVALID_NAME, 76},
+        {ERROR_INVALID_DRIVE, 76},
+        {ERROR_TOO_MANY_OPEN_FILES, 67},
+        {ERROR_NOT_ENOUGH_MEMORY, 7},
+        {ERROR_FILE_EXISTS, 75},
+        {ERROR_INVALID_PARAMETER, 75},
+    };
+    for (const Case& c : cases) EXPECT_EQ(failure_number_from_windows_error(c.error), c.number) << "error " << c.error;
+}
+
+class WindowsFiles : public ::testing::Test {
+protected:
+    TempDirectory directory;
+    WindowsFileSystem files{directory.path()};
+    std::string path = directory / file_name;
+};
+
+TEST_F(WindowsFiles, CreatesAMissingFileEmptyAndReadsBeyondItsEndAsZero) {
+    auto file = files.open(file_name);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0U);
+    Record record = record_of(0xAA);
+    EXPECT_FALSE(file->read(1, record));
+    EXPECT_EQ(record, record_of(0));
+}
+
+TEST_F(WindowsFiles, WritesRecordsByNumberAsTheSameBytesAndLeavesNoOtherFile) {
+    write_bytes(path, std::vector<unsigned char>(128, 1));
+    auto file = files.open(file_name);
+    file->write(3, std::vector<Record>{record_of(3), record_of(4)});
+    std::vector<unsigned char> expected(128, 1);
+    expected.resize(256, 0);
+    expected.resize(384, 3);
+    expected.resize(512, 4);
+    EXPECT_EQ(file_bytes(path), expected);
+    Record record{};
+    EXPECT_TRUE(file->read(4, record));
+    EXPECT_EQ(record, record_of(4));
+    // The new content went through a file of its own beside this one, now gone.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(WindowsFiles, TwoGamesSharingTheFileKeepEachOthersSaves) {
+    auto first = files.open(file_name);
+    WindowsFileSystem other_files{directory.path()};
+    auto second = other_files.open(file_name);
+    first->write(1, std::vector<Record>{record_of(1)});
+    second->write(2, std::vector<Record>{record_of(2)});
+    Record record{};
+    EXPECT_TRUE(first->read(2, record));
+    EXPECT_EQ(record, record_of(2));
+    EXPECT_TRUE(second->read(1, record));
+    EXPECT_EQ(record, record_of(1));
+}
+
+TEST_F(WindowsFiles, ASaveWaitsWhileAnotherGameHoldsTheLock) {
+    auto file = files.open(file_name);
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    bool released = false;
+    std::thread other([&] {
+        FileLock lock(wide);
+        lock.acquire();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        lock.release();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    file->write(1, std::vector<Record>{record_of(7)});
+    EXPECT_TRUE(released);
+    other.join();
+    EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(128, 7));
+}
+
+TEST_F(WindowsFiles, FailuresCarryTheReportedNumbers) {
+    std::filesystem::create_directory(directory / "HIG.DIR");
+    EXPECT_EQ(failure_of([&] { files.open("HIG.DIR"); }), failure_number::path_file_access_error);
+    EXPECT_EQ(failure_of([&] { files.open("NO-SUCH-DIR\\" + file_name); }), failure_number::path_not_found);
+    EXPECT_EQ(failure_of([&] { files.remove("MISSING.HIG"); }), failure_number::path_not_found);
+
+    auto file = files.open(file_name);
+    EXPECT_EQ(failure_of([&] { file->write(0, std::vector<Record>(1)); }), failure_number::bad_record_number);
+    EXPECT_EQ(failure_of([&] { file->write(max_record_number, std::vector<Record>(2)); }),
+              failure_number::bad_record_number);
+    file->close();
+    file->close();
+    Record record{};
+    EXPECT_EQ(failure_of([&] { file->read(1, record); }), failure_number::bad_file_number);
+}
+
+TEST_F(WindowsFiles, AReadOnlyFileIsRefusedAndLeftAsItIs) {
+    write_bytes(path, std::vector<unsigned char>(128, 5));
+    const std::wstring wide = std::filesystem::path(path).wstring();
+    ASSERT_NE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_EQ(failure_of([&] { files.open(file_name); }), failure_number::permission_denied);
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(128, 5));
+}
+
+TEST_F(WindowsFiles, AFileBiggerThanAllRecordsIsWrittenInPlace) {
+    const auto size = static_cast<std::size_t>(WindowsRecordFile::largest_copied_file) + 1000;
+    write_bytes(path, std::vector<unsigned char>(size, 9));
+    auto file = files.open(file_name);
+    file->write(2, std::vector<Record>{record_of(2)});
+    const auto bytes = file_bytes(path);
+    ASSERT_EQ(bytes.size(), size);
+    EXPECT_EQ(bytes[127], 9);
+    EXPECT_EQ(bytes[128], 2);
+    EXPECT_EQ(bytes[255], 2);
+    EXPECT_EQ(bytes[256], 9);
+}
+
+}  // namespace
+}  // namespace sapperon::windows
