@@ -51,7 +51,8 @@
 
   function pushKey(code) {
     if (ended) return;
-    if (keys.length < 32) keys.push(code);
+    // The PC's keyboard buffer: the game says how many keys it holds.
+    if (keys.length < (Module.sapperon.keyCapacity || 15)) keys.push(code);
     if (wake) wake();
   }
 
@@ -145,29 +146,51 @@
   }
 
   // --- the screen ----------------------------------------------------------------
-  // The picture is scaled by a whole number of device pixels per pixel of the
-  // 640x480 screen, as large as the window allows; the text screen (720x400) fills
-  // the same 4:3 box, as a VGA monitor shows it.
-  function fit() {
-    const page = document.getElementById('page');
-    const reserved = page ? page.offsetHeight - canvas.offsetHeight : 0;
-    const width = Math.max(1, window.innerWidth - 16);
-    const height = Math.max(1, window.innerHeight - reserved - 16);
-    const ratio = window.devicePixelRatio || 1;
-    const whole = Math.floor(Math.min((width * ratio) / 640, (height * ratio) / 480));
-    const scale = whole >= 1 ? whole / ratio : Math.min(width / 640, height / 480);
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
-  }
-  window.addEventListener('resize', fit);
+  // The canvas fills the page's picture area (#stage) in device pixels, so that
+  // devicePixelRatio and the browser's zoom are respected; the game scales its
+  // picture into it by its own rule and says where the picture lies (setView).
+  let view = null;
 
-  function setCanvasSize(width, height) {
-    canvas.width = width;
+  function resizeCanvas(width, height) {
+    width = Math.max(1, Math.round(width));
+    height = Math.max(1, Math.round(height));
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width;  // clears it: the game draws it all again
     canvas.height = height;
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);
-    fit();
+    if (wake) wake();
   }
+
+  function measureCanvas() {
+    const box = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    resizeCanvas(box.width * ratio, box.height * ratio);
+  }
+
+  // (The box in CSS pixels times devicePixelRatio: devicePixelContentBoxSize
+  // would be exact, but emulated screens report CSS pixels in it.)
+  if (window.ResizeObserver) new ResizeObserver(measureCanvas).observe(canvas);
+  // Zoom and rotation change the device pixels without always resizing the box.
+  window.addEventListener('resize', measureCanvas);
+
+  // Full screen: the whole page (with its pad), and Esc leaves it without ever
+  // reaching the game.
+  const fullScreenButton = document.getElementById('fullscreen');
+  if (fullScreenButton) {
+    if (!document.documentElement.requestFullscreen) fullScreenButton.hidden = true;
+    fullScreenButton.addEventListener('click', () => {
+      fullScreenButton.blur();
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen().catch(() => say('The browser keeps this page from going full screen.'));
+    });
+  }
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !document.fullscreenElement) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    document.exitFullscreen();
+  }, true);
 
   function showPixels(image, x, y) {
     context.putImageData(image, x, y);
@@ -339,8 +362,12 @@
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     pushKey,
     wait,
-    setCanvasSize,
+    canvasSize: () => [canvas.width, canvas.height],
+    setView: (shown) => { view = shown; },
+    view: () => view,
     showPixels,
+    // "?scale=whole": whole multiples of 640x480 only.
+    wholeScaling: new URLSearchParams(location.search).get('scale') === 'whole',
     beep,
     storeGet,
     storeSet,
@@ -351,6 +378,6 @@
   };
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
-  fit();
+  measureCanvas();
   canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();

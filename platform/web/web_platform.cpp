@@ -3,24 +3,42 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/failure.hpp"
+#include "platform/key_buffer.hpp"
 #include "platform/render.hpp"
 
 // The page's side of these calls is page.js, which keeps its state in
 // Module.sapperon.
 
 // clang-format off
-EM_JS(void, js_set_canvas_size, (int width, int height), {
-    Module.sapperon.setCanvasSize(width, height);
+// The canvas's size in device pixels, as the page last set it.
+EM_JS(void, js_canvas_size, (int* size), {
+    const canvas = Module.sapperon.canvasSize();
+    HEAP32[size >> 2] = canvas[0];
+    HEAP32[(size >> 2) + 1] = canvas[1];
 });
 
 EM_JS(void, js_show_pixels, (const void* rgba, int x, int y, int width, int height), {
     // A fresh view: the heap's buffer may have been replaced since the last call.
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Module.sapperon.showPixels(new ImageData(bytes, width, height), x, y);
+});
+
+// Where the picture lies on the canvas, and its own size (for taps and tests).
+EM_JS(void, js_set_view, (int x, int y, int width, int height, int picture_width, int picture_height), {
+    Module.sapperon.setView({x, y, width, height, pictureWidth: picture_width, pictureHeight: picture_height});
+});
+
+EM_JS(int, js_whole_scaling, (), {
+    return Module.sapperon.wholeScaling ? 1 : 0;
+});
+
+EM_JS(void, js_set_key_capacity, (int capacity), {
+    Module.sapperon.keyCapacity = capacity;
 });
 
 EM_JS(int, js_take_key, (), {
@@ -87,10 +105,18 @@ namespace sapperon {
 
 namespace {
 
-// Characters blink as VGA text mode blinks them: 16 frames on, 16 off, at 70 Hz.
-constexpr double blink_half_period_ms = 16 * 1000.0 / 70.086;
+// The canvas is drawn in bands of rows, so that the pixels handed over stay small.
+constexpr int band_rows = 64;
 
-constexpr int text_cell_width = 9;
+// The palette as the canvas's bytes lie in memory: red, green, blue, alpha.
+constexpr std::array<std::uint32_t, 16> canvas_palette = [] {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const std::uint32_t rgb = vga_palette[i];
+        colours[i] = 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    }
+    return colours;
+}();
 
 std::string key_string(int code) {
     if (code < 0) return {};
@@ -140,88 +166,54 @@ WebPlatform::WebPlatform() : voice_(std::make_unique<LiveRegions>()) {
         cells.resize(static_cast<std::size_t>(count));
         fixed_mines_ = std::move(cells);
     }
+    if (js_whole_scaling() != 0) scale_mode_ = ScaleMode::whole;
+    js_set_key_capacity(static_cast<int>(KeyBuffer::capacity));
     set_mode(VideoMode::text);
 }
 
 void WebPlatform::set_mode(VideoMode mode) {
     Platform::set_mode(mode);
-    const bool text_mode = mode == VideoMode::text;
-    canvas_width_ = text_mode ? TextScreen::columns * text_cell_width : Framebuffer::width;
-    canvas_height_ = text_mode ? TextScreen::rows * 16 : Framebuffer::height;
-    // The page clears the canvas to black; what it holds is known again.
-    shown_.assign(static_cast<std::size_t>(canvas_width_) * canvas_height_, 0);
-    js_set_canvas_size(canvas_width_, canvas_height_);
-    if (text_mode) (void)text().take_dirty();
-    (void)graphics().take_dirty();
-}
-
-void WebPlatform::show(const std::uint8_t* pixels, int width, int height, int x1, int y1, int x2, int y2) {
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, width - 1);
-    y2 = std::min(y2, height - 1);
-    // Narrow the rectangle down to the pixels that really differ.
-    int cx1 = x2 + 1, cy1 = y2 + 1, cx2 = -1, cy2 = -1;
-    for (int y = y1; y <= y2; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = x1; x <= x2; ++x) {
-            if (pixels[row + x] == shown_[row + x]) continue;
-            cx1 = std::min(cx1, x);
-            cx2 = std::max(cx2, x);
-            cy1 = std::min(cy1, y);
-            cy2 = std::max(cy2, y);
-        }
-    }
-    if (cx2 < cx1) return;
-    const int w = cx2 - cx1 + 1;
-    const int h = cy2 - cy1 + 1;
-    rgba_.resize(static_cast<std::size_t>(w) * h);
-    for (int y = cy1; y <= cy2; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        std::uint32_t* out = rgba_.data() + static_cast<std::size_t>(y - cy1) * w;
-        for (int x = cx1; x <= cx2; ++x) {
-            const std::uint8_t index = pixels[row + x] & 15;
-            shown_[row + x] = index;
-            const std::uint32_t rgb = vga_palette[index];
-            // Bytes in memory: red, green, blue, alpha.
-            *out++ = 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-        }
-    }
-    js_show_pixels(rgba_.data(), cx1, cy1, w, h);
-}
-
-bool WebPlatform::text_blinks() {
-    for (int row = 1; row <= TextScreen::rows; ++row)
-        for (int column = 1; column <= TextScreen::columns; ++column)
-            if (text().cell(row, column).blink()) return true;
-    return false;
+    // The monitor shows the new mode's empty screen at once.
+    present();
 }
 
 void WebPlatform::present() {
-    if (mode() == VideoMode::text) {
-        const bool visible = std::fmod(js_now(), 2 * blink_half_period_ms) < blink_half_period_ms;
-        const bool changed = text().take_dirty();
-        if (!changed && (visible == blink_visible_ || !text_blinks())) return;
-        blink_visible_ = visible;
-        TextRenderOptions options;
-        options.cell_width = text_cell_width;
-        options.blink_visible = visible;
-        const IndexedImage image = render_text_screen(text(), options);
-        show(image.pixels.data(), image.width, image.height, 0, 0, image.width - 1, image.height - 1);
-        return;
+    int size[2] = {0, 0};
+    js_canvas_size(size);
+    bool full = size[0] != canvas_width_ || size[1] != canvas_height_;
+    if (full) {
+        // The page resized the canvas, which clears it to black.
+        canvas_width_ = size[0];
+        canvas_height_ = size[1];
+        area_ = fit_screen(canvas_width_, canvas_height_, scale_mode_);
+        presenter_.invalidate();
     }
-    const DirtyRect dirty = graphics().take_dirty();
-    if (dirty.empty()) return;
-    show(graphics().data(), Framebuffer::width, Framebuffer::height, dirty.x1, dirty.y1, dirty.x2, dirty.y2);
+    const DirtyRect changed =
+        presenter_.update(mode(), graphics(), text(), static_cast<std::uint64_t>(std::max(0.0, js_now())));
+    const PictureView picture = presenter_.picture();
+    if (!scaler_.configured_for(picture.width, picture.height, area_.width, area_.height)) {
+        scaler_.configure(picture.width, picture.height, area_.width, area_.height);
+        full = true;
+    }
+    if (full) js_set_view(area_.x, area_.y, area_.width, area_.height, picture.width, picture.height);
+    const PixelRect rect =
+        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(changed);
+    for (int top = 0; top < rect.height; top += band_rows) {
+        const PixelRect band{rect.x, rect.y + top, rect.width, std::min(band_rows, rect.height - top)};
+        rgba_.resize(static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height));
+        scaler_.draw(picture.pixels, canvas_palette, band, rgba_.data(), band.width);
+        js_show_pixels(rgba_.data(), area_.x + band.x, area_.y + band.y, band.width, band.height);
+    }
 }
 
 double WebPlatform::wait_limit(double now_ms, bool clock_watched) {
     // While the game watches the clock, a little after the turn of the second, so
     // that the clock reads the new one; otherwise no limit (below zero).
     double limit = clock_watched ? 1000 - std::fmod(now_ms, 1000) + 2 : -1;
-    if (mode() == VideoMode::text && text_blinks()) {
-        const double blink = blink_half_period_ms - std::fmod(now_ms, blink_half_period_ms) + 1;
-        limit = limit < 0 ? blink : std::min(limit, blink);
+    const auto now = static_cast<std::uint64_t>(std::max(0.0, now_ms));
+    if (const auto blink = presenter_.next_change(now)) {
+        const double until_blink = static_cast<double>(*blink - now) + 1;
+        limit = limit < 0 ? until_blink : std::min(limit, until_blink);
     }
     return limit;
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The game in a browser tab.  The program's loops suspend inside poll_key and
-// pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's
-// second turns over or blinking text changes phase.  What changed on the screen is
-// shown on the page's canvas just before each wait, and what the game said goes to
-// the page's live regions, which screen readers read out.  The highscore file
-// lives in the page's localStorage.
+// The game in a browser tab.  The canvas covers the page's picture area in device
+// pixels; the presenter's picture is scaled into it by the game's scaling rule
+// (platform/scaling.hpp; "?scale=whole" in the address keeps to whole multiples).  The program's loops suspend inside
+// poll_key and pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's second turns over or
+// blinking text changes phase.  What changed on the screen is shown on the page's canvas just before each wait, and
+// what the game said goes to the page's live regions, which screen readers read out.  The highscore file lives in the
+// page's localStorage.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/presenter.hpp"
+#include "platform/scaling.hpp"
 #include "platform/voice.hpp"
 #include "platform/web/stored_file.hpp"
 
@@ -50,20 +53,18 @@ private:
     // while the game watches the clock, or the next blink of the text screen,
     // whichever comes first; below zero when there is nothing to wake for.
     double wait_limit(double now_ms, bool clock_watched);
-    bool text_blinks();
-    // Shows the rectangle (x1, y1)-(x2, y2) of an indexed picture, only the part
-    // that differs from what the canvas holds.
-    void show(const std::uint8_t* pixels, int width, int height, int x1, int y1, int x2, int y2);
 
     LocalStorage store_;
     StoredFileSystem files_{store_};
     Voice voice_;
     std::vector<int> fixed_mines_;
-    std::vector<std::uint8_t> shown_;  // palette indices on the canvas
+    Presenter presenter_;
+    Scaler scaler_;
+    ScaleMode scale_mode_ = ScaleMode::sharp;
+    ScreenArea area_;
+    int canvas_width_ = -1;  // the canvas in device pixels, as last drawn
+    int canvas_height_ = -1;
     std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
-    int canvas_width_ = 0;
-    int canvas_height_ = 0;
-    bool blink_visible_ = true;
 };
 
 }  // namespace sapperon

@@ -91,7 +91,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto files = files_of(folder);
     int status = 0;
     try {
-        WindowsPlatform platform(*files, options.full_screen, folder.path);
+        WindowsPlatform platform(*files, options.full_screen, options.scale, folder.path);
         try {
             sapperon::run_program(platform);
         } catch (const WindowClosed&) {

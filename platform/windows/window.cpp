@@ -3,44 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wide_text.hpp"
+
 namespace sapperon::windows {
 
 namespace {
 
-// VGA's vertical refresh in the text modes, and the frames per blink phase.
-constexpr std::uint64_t refresh_hz = 70;
-constexpr std::uint64_t cursor_frames = 16;
-constexpr std::uint64_t blink_frames = 32;
-
 constexpr wchar_t class_name[] = L"SAPPERON";
 constexpr int icon_resource = 1;
-
-// The picture's palette in the form a DIB takes it.
-struct PaletteBitmapInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[16];
-};
-
-PaletteBitmapInfo bitmap_info(const IndexedImage& picture) {
-    PaletteBitmapInfo info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = picture.width;
-    info.header.biHeight = -picture.height;  // top row first
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
-    info.header.biCompression = BI_RGB;
-    info.header.biClrUsed = 16;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::uint32_t rgb = vga_palette[i];
-        info.colours[i] = RGBQUAD{static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
-    }
-    return info;
-}
+constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
 
 void register_class(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
     window_class.lpfnWndProc = procedure;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(icon_resource));
@@ -52,70 +27,44 @@ void register_class(HINSTANCE instance, WNDPROC procedure) {
     }
 }
 
+// The size of a window whose client area is width x height.
+SIZE outer_size(int width, int height) {
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, windowed_style, FALSE, 0);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 }  // namespace
 
-BlinkPhase blink_phase_at(std::uint64_t milliseconds) {
-    const std::uint64_t frame = milliseconds * refresh_hz / 1000;
-    return {(frame / cursor_frames) % 2 == 0, (frame / blink_frames) % 2 == 0};
-}
-
-std::uint64_t next_blink_toggle(std::uint64_t milliseconds) {
-    // Every blink toggle falls on a cursor toggle, so the cursor's period decides.
-    const std::uint64_t frame = milliseconds * refresh_hz / 1000;
-    const std::uint64_t next_frame = (frame / cursor_frames + 1) * cursor_frames;
-    return (next_frame * 1000 + refresh_hz - 1) / refresh_hz;
-}
-
-PictureArea picture_area(int client_width, int client_height) {
-    PictureArea area;
-    const int factor = std::min(client_width / Framebuffer::width, client_height / Framebuffer::height);
-    if (factor >= 1) {
-        area.width = Framebuffer::width * factor;
-        area.height = Framebuffer::height * factor;
-    } else {
-        // A window smaller than the screen: the largest 4:3 picture that fits.
-        area.width = std::max(0, std::min(client_width, client_height * 4 / 3));
-        area.height = area.width * 3 / 4;
-    }
-    area.x = (client_width - area.width) / 2;
-    area.y = (client_height - area.height) / 2;
-    return area;
-}
-
-Window::Window(Handler handler) : handler_(std::move(handler)) {
+Window::Window(Handler handler, ScaleMode scale_mode) : handler_(std::move(handler)), scale_mode_(scale_mode) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_class(instance, &Window::procedure);
 
-    // Twice the size where the desktop has room for it.
+    // The largest whole multiple of the screen that fits the work area with the
+    // window's frame and title bar.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int work_width = work.right - work.left;
     const int work_height = work.bottom - work.top;
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    const auto outer = [&](int scale) {
-        RECT rect{0, 0, Framebuffer::width * scale, Framebuffer::height * scale};
-        AdjustWindowRectEx(&rect, style, FALSE, 0);
-        return rect;
-    };
-    RECT rect = outer(2);
-    if (rect.right - rect.left > work_width || rect.bottom - rect.top > work_height) rect = outer(1);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const int x = work.left + std::max(0, (work_width - width) / 2);
-    const int y = work.top + std::max(0, (work_height - height) / 2);
+    const SIZE frame = outer_size(0, 0);
+    const int frame_width = static_cast<int>(frame.cx);
+    const int frame_height = static_cast<int>(frame.cy);
+    const int scale = std::max(1, std::min((work_width - frame_width) / Framebuffer::width,
+                                           (work_height - frame_height) / Framebuffer::height));
+    const SIZE size = outer_size(Framebuffer::width * scale, Framebuffer::height * scale);
+    const int x = work.left + std::max(0, (work_width - static_cast<int>(size.cx)) / 2);
+    const int y = work.top + std::max(0, (work_height - static_cast<int>(size.cy)) / 2);
 
-    window_ = CreateWindowExW(0, class_name, L"SAPPERON", style, x, y, width, height, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(0, class_name, L"SAPPERON", windowed_style, x, y, size.cx, size.cy, nullptr, nullptr,
+                              instance, this);
     if (window_ == nullptr) {
         throw WindowError("cannot create the window (error " + std::to_string(GetLastError()) + ")");
     }
-    picture_.width = Framebuffer::width;
-    picture_.height = Framebuffer::height;
-    picture_.pixels.assign(static_cast<std::size_t>(picture_.width) * picture_.height, 0);
     ShowWindow(window_, SW_SHOWNORMAL);
-    UpdateWindow(window_);
 }
 
 Window::~Window() {
+    release_bitmap();
     // The window goes with the program, which ends now: destroying it first would
     // only cost time (Wine waits up to two seconds for a window manager to take a
     // destroyed window off the screen).  Messages from here on go to Windows alone.
@@ -137,6 +86,13 @@ LRESULT Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_PAINT: paint(); return 0;
         case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+        case WM_GETMINMAXINFO: {
+            // At least the screen's own size, pixel for pixel.
+            const SIZE least = outer_size(Framebuffer::width, Framebuffer::height);
+            reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{least.cx, least.cy};
+            return 0;
+        }
+        case WM_SIZE: full_redraw_ = true; break;
         case WM_NCDESTROY: SetWindowLongPtrW(window_, GWLP_USERDATA, 0); break;
         default: break;
     }
@@ -144,92 +100,100 @@ LRESULT Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window_, message, wparam, lparam);
 }
 
+bool Window::attach_bitmap(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (bitmap_ != nullptr && width == bitmap_width_ && height == bitmap_height_) return true;
+    release_bitmap();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr) return false;
+    bitmap_dc_ = CreateCompatibleDC(nullptr);
+    old_bitmap_ = SelectObject(bitmap_dc_, bitmap_);
+    pixels_ = static_cast<std::uint32_t*>(bits);
+    bitmap_width_ = width;
+    bitmap_height_ = height;
+    full_redraw_ = true;
+    return true;
+}
+
+void Window::release_bitmap() {
+    if (bitmap_ == nullptr) return;
+    SelectObject(bitmap_dc_, old_bitmap_);
+    DeleteDC(bitmap_dc_);
+    DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    bitmap_dc_ = nullptr;
+    pixels_ = nullptr;
+}
+
 void Window::paint() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window_, &paint);
-    RECT client{};
-    GetClientRect(window_, &client);
-    const PictureArea area = picture_area(client.right, client.bottom);
-    // The black around the picture.
-    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    const RECT borders[] = {
-        {0, 0, client.right, area.y},
-        {0, area.y + area.height, client.right, client.bottom},
-        {0, area.y, area.x, area.y + area.height},
-        {area.x + area.width, area.y, client.right, area.y + area.height},
-    };
-    for (const RECT& border : borders) {
-        if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
-    }
-    if (area.width > 0 && area.height > 0) {
-        const PaletteBitmapInfo info = bitmap_info(picture_);
-        // Each window pixel takes the colour of one picture pixel: no blur.
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, area.x, area.y, area.width, area.height, 0, 0, picture_.width, picture_.height,
-                      picture_.pixels.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    const RECT& r = paint.rcPaint;
+    if (bitmap_ != nullptr) {
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap_dc_, r.left, r.top, SRCCOPY);
+    } else {
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     EndPaint(window_, &paint);
 }
 
-void Window::invalidate_picture(int x1, int y1, int x2, int y2) {
-    RECT client{};
-    GetClientRect(window_, &client);
-    const PictureArea area = picture_area(client.right, client.bottom);
-    if (area.width <= 0 || area.height <= 0) return;
-    // One window pixel more on each side covers the rounding of the scale.
-    const RECT rect{
-        area.x + x1 * area.width / picture_.width - 1,
-        area.y + y1 * area.height / picture_.height - 1,
-        area.x + (x2 * area.width + picture_.width - 1) / picture_.width + 1,
-        area.y + (y2 * area.height + picture_.height - 1) / picture_.height + 1,
-    };
-    InvalidateRect(window_, &rect, FALSE);
+void Window::set_title(const std::string& title) { SetWindowTextW(window_, to_wide(title).c_str()); }
+
+IndexedImage Window::picture() const {
+    const PictureView view = presenter_.picture();
+    IndexedImage image;
+    image.width = view.width;
+    image.height = view.height;
+    if (view.pixels != nullptr) {
+        image.pixels.assign(view.pixels, view.pixels + static_cast<std::size_t>(view.width) * view.height);
+    }
+    return image;
 }
 
 void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms) {
-    const bool new_mode = shown_mode_ != mode;
-    shown_mode_ = mode;
-    if (mode == VideoMode::text) {
-        const BlinkPhase phase = blink_phase_at(now_ms);
-        const bool text_changed = text.take_dirty();
-        if (new_mode || text_changed || phase != shown_phase_) {
-            IndexedImage now = render_text_screen(text, {9, phase.blink_visible, phase.cursor_visible});
-            shown_phase_ = phase;
-            if (new_mode) {
-                picture_ = std::move(now);
-                InvalidateRect(window_, nullptr, FALSE);
-            } else {
-                // Only the rows that differ from what is shown.
-                int y1 = now.height;
-                int y2 = 0;
-                for (int y = 0; y < now.height; ++y) {
-                    const std::size_t at = static_cast<std::size_t>(y) * now.width;
-                    if (std::memcmp(&now.pixels[at], &picture_.pixels[at], static_cast<std::size_t>(now.width)) != 0) {
-                        y1 = std::min(y1, y);
-                        y2 = y + 1;
-                    }
-                }
-                picture_ = std::move(now);
-                if (y2 > y1) invalidate_picture(0, y1, picture_.width, y2);
-            }
-        }
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (!attach_bitmap(client.right, client.bottom)) {
+        // Nothing to show (the window is minimised); the picture keeps up all the same.
+        presenter_.update(mode, graphics, text, now_ms);
+        full_redraw_ = true;
+        return;
+    }
+    const ScreenArea area = fit_screen(bitmap_width_, bitmap_height_, scale_mode_);
+    bool full = full_redraw_ || area != area_;
+    if (full) presenter_.invalidate();
+    const DirtyRect changed = presenter_.update(mode, graphics, text, now_ms);
+    const PictureView picture = presenter_.picture();
+    if (!scaler_.configured_for(picture.width, picture.height, area.width, area.height)) {
+        scaler_.configure(picture.width, picture.height, area.width, area.height);
+        full = true;
+    }
+    area_ = area;
+    full_redraw_ = false;
+    const PixelRect rect =
+        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(changed);
+    if (!full && rect.empty()) return;
+
+    GdiFlush();  // GDI is done with the bitmap before its pixels change
+    if (full) std::memset(pixels_, 0, static_cast<std::size_t>(bitmap_width_) * bitmap_height_ * 4);
+    if (!rect.empty()) {
+        std::uint32_t* origin =
+            pixels_ + static_cast<std::ptrdiff_t>(area.y + rect.y) * bitmap_width_ + area.x + rect.x;
+        scaler_.draw(picture.pixels, vga_palette, rect, origin, bitmap_width_);
+    }
+    if (full) {
+        InvalidateRect(window_, nullptr, FALSE);
     } else {
-        const int height = mode == VideoMode::graphics ? Framebuffer::height : 350;
-        const DirtyRect dirty = graphics.take_dirty();
-        if (new_mode) {
-            picture_.width = Framebuffer::width;
-            picture_.height = height;
-            picture_.pixels.assign(graphics.data(),
-                                   graphics.data() + static_cast<std::size_t>(Framebuffer::width) * height);
-            InvalidateRect(window_, nullptr, FALSE);
-        } else if (!dirty.empty() && dirty.y1 < height) {
-            const int y2 = std::min(dirty.y2 + 1, height);
-            const std::size_t from = static_cast<std::size_t>(dirty.y1) * Framebuffer::width;
-            const std::size_t to = static_cast<std::size_t>(y2) * Framebuffer::width;
-            std::copy(graphics.data() + from, graphics.data() + to,
-                      picture_.pixels.begin() + static_cast<std::ptrdiff_t>(from));
-            invalidate_picture(dirty.x1, dirty.y1, dirty.x2 + 1, y2);
-        }
+        const RECT shown{area.x + rect.x, area.y + rect.y, area.x + rect.x + rect.width, area.y + rect.y + rect.height};
+        InvalidateRect(window_, &shown, FALSE);
     }
     UpdateWindow(window_);
 }
@@ -256,7 +220,7 @@ void Window::toggle_full_screen() {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
     full_screen_ = !full_screen_;
-    InvalidateRect(window_, nullptr, FALSE);
+    full_redraw_ = true;
 }
 
 }  // namespace sapperon::windows

@@ -1,23 +1,27 @@
 #pragma once
-// The game's window on Windows: the screens of the platform drawn as a VGA
-// monitor shows them, scaled into the window by StretchDIBits from an indexed
-// picture (each pixel a palette index, so the scaling never mixes colours).  The
-// 640x480 graphics screen is scaled by the largest whole factor that fits the
-// window (smaller windows shrink it to fit); the 80x25 text screen (9x16 cells,
-// 720x400) and the 640x350 mode fill the same 4:3 picture.  The picture sits
-// centred on black.  Text blinks and the text cursor blinks at VGA's rates.
+// The game's window on Windows: the presenter's picture of the screens (what a
+// VGA monitor shows) scaled into the window by the one scaling rule of the game,
+// centred on black.  The picture is scaled into a bitmap of the window's size,
+// which the window is painted from pixel for pixel.  The first window is the
+// largest whole multiple of 640x480 that fits the desktop's work area, and the
+// window keeps at least 640x480 (a monitor too small for that still gets the
+// picture shrunk smoothly as a whole, in full screen).
 //
-// Only what changed is drawn again: the screens' dirty records say what, and the
-// window is invalidated in that rectangle alone.
+// Only what changed is drawn: the presenter says which rectangle of the picture
+// changed, and the window is updated in the pixels that depend on it.
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/platform.hpp"
+#include "platform/presenter.hpp"
 #include "platform/render.hpp"
+#include "platform/scaling.hpp"
 
 namespace sapperon::windows {
 
@@ -26,56 +30,54 @@ struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Which blinking things are visible at a moment.
-struct BlinkPhase {
-    bool cursor_visible = true;
-    bool blink_visible = true;
-    bool operator==(const BlinkPhase&) const = default;
-};
-BlinkPhase blink_phase_at(std::uint64_t milliseconds);
-// The first millisecond after `milliseconds` at which the blink phase changes.
-std::uint64_t next_blink_toggle(std::uint64_t milliseconds);
-
-// Where the picture lies in a client area of the given size.
-struct PictureArea {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PictureArea&) const = default;
-};
-PictureArea picture_area(int client_width, int client_height);
-
 class Window {
 public:
     // Messages for the window go to `handler` (which returns nothing when it left
     // the message to Windows' default).
     using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wparam, LPARAM lparam)>;
 
-    explicit Window(Handler handler);  // throws WindowError
+    Window(Handler handler, ScaleMode scale_mode);  // throws WindowError
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
 
     // Shows what changed on the screen of the mode.
     void present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms);
+    // The window's size changed or its contents were lost: draw it all again.
+    void invalidate() { full_redraw_ = true; }
     void toggle_full_screen();
-    // The picture as it is shown, unscaled: 640x480, 640x350 or 720x400.
-    [[nodiscard]] const IndexedImage& picture() const { return picture_; }
-    [[nodiscard]] HWND handle() const { return window_; }
+    void set_title(const std::string& title);
+    // When blinking next changes the picture, if it does.
+    [[nodiscard]] std::optional<std::uint64_t> next_change(std::uint64_t now_ms) const {
+        return presenter_.next_change(now_ms);
+    }
+    // The picture as it was last shown, unscaled: 640x480, 640x350 or 720x400.
+    [[nodiscard]] IndexedImage picture() const;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
     void paint();
-    // Invalidates the window rectangle that shows picture pixels [x1, x2) x [y1, y2).
-    void invalidate_picture(int x1, int y1, int x2, int y2);
+    // A bitmap of the client area's size; false when the window has no area (minimised).
+    bool attach_bitmap(int width, int height);
+    void release_bitmap();
 
     Handler handler_;
     HWND window_ = nullptr;
-    IndexedImage picture_;
-    std::optional<VideoMode> shown_mode_;
-    BlinkPhase shown_phase_;
+    HDC bitmap_dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_bitmap_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;  // the bitmap's, top row first, 0x00RRGGBB
+    int bitmap_width_ = 0;
+    int bitmap_height_ = 0;
+    bool full_redraw_ = true;
     bool full_screen_ = false;
     WINDOWPLACEMENT windowed_placement_{};
     LONG_PTR windowed_style_ = 0;
+    ScaleMode scale_mode_;
+    Presenter presenter_;
+    Scaler scaler_;
+    ScreenArea area_;
 };
 
 }  // namespace sapperon::windows

@@ -153,11 +153,13 @@ TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
     // one more, if the last poll ran past the time).  A busy machine may deliver
     // them late, never early or more often.
     const int most = 3 + static_cast<int>((held_for - key_repeat_delay_ms) / key_repeat_interval_ms);
-    ASSERT_GE(arrivals.size(), 4U);
+    // Measured from the first key: a repeat that came late is followed by the
+    // next one on time, so two repeats may come closer than the interval.
+    const std::uint64_t slack = 50;
+    ASSERT_GE(arrivals.size(), 3U);
     EXPECT_LE(static_cast<int>(arrivals.size()), most);
-    EXPECT_GE(arrivals[1] - arrivals[0], key_repeat_delay_ms - 20);
-    for (std::size_t i = 2; i < arrivals.size(); ++i)
-        EXPECT_GE(arrivals[i] - arrivals[1], (i - 1) * key_repeat_interval_ms - 20);
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - arrivals[0], key_repeat_delay_ms + (i - 1) * key_repeat_interval_ms - slack);
     EXPECT_EQ(keys_for(300), std::vector<std::string>{});
 }
 

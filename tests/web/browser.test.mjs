@@ -60,9 +60,26 @@ const screen = (page, method, ...args) =>
 // The canvas's size on the page and in pixels.
 const canvasSize = (page) =>
   page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    return { shown: [canvas.clientWidth, canvas.clientHeight], pixels: [canvas.width, canvas.height] };
+    const v = window.sapperonScreen.view();
+    return { shown: [v.width, v.height], pixels: [v.pictureWidth, v.pictureHeight] };
   });
+
+// The game's rule for the picture's area on a display (platform/scaling.cpp).
+function fitScreen(width, height, whole = false) {
+  const widthLimits = width * 3 <= height * 4;
+  const factor = Math.min(Math.floor(width / 640), Math.floor(height / 480));
+  if (factor >= 1) {
+    const [filled, side] = widthLimits ? [640 * factor, width] : [480 * factor, height];
+    if (whole || filled * 10 >= side * 9) {
+      return { x: Math.floor((width - 640 * factor) / 2), y: Math.floor((height - 480 * factor) / 2),
+               width: 640 * factor, height: 480 * factor };
+    }
+  }
+  const even = (v) => (Math.abs(v % 1) === 0.5 ? 2 * Math.round(v / 2) : Math.round(v));
+  const w = widthLimits ? width : Math.min(width, even((height * 4) / 3));
+  const h = widthLimits ? Math.min(height, even((width * 3) / 4)) : height;
+  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
+}
 
 async function reachMenu(page) {
   await graphicsTextAt(page, 264, 184, 'START GAME');
@@ -172,7 +189,7 @@ test('a won game enters its time in the table, which a reload still shows', asyn
 });
 
 test('game keys reach the game and not the page; the browser keeps its own shortcuts', async (t) => {
-  const { page } = await open(t, { contextOptions: { viewport: { width: 480, height: 360 } } });
+  const { page } = await open(t, { contextOptions: { viewport: { width: 480, height: 360 }, deviceScaleFactor: 2 } });
   await reachMenu(page);
   // A page that can scroll, and a record of which keys the page kept for itself.
   await page.evaluate(() => {
@@ -278,7 +295,7 @@ test('END GAME ends the program; the page says so and starts it again', async (t
 
 test('on a touch screen the Keyboard button brings up the screen keyboard for the name', async (t) => {
   const { page } = await open(t, { query: '?mines=' + WINNING_MINES,
-                                   contextOptions: { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } } });
+                                   contextOptions: { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 } });
   await reachMenu(page);
   await winGame(page);
   await page.keyboard.press('Space');
@@ -320,11 +337,64 @@ test('on a touch screen the Keyboard button brings up the screen keyboard for th
 });
 
 test('a touch screen gets a key pad that plays the game', async (t) => {
-  const { page } = await open(t, { contextOptions: { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } } });
+  const { page } = await open(t, { contextOptions: { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 } });
   await reachMenu(page);
   assert.ok(await page.isVisible('#keypad'));
   await page.tap('#keypad button[aria-label="Down"]');
   await until(page, () => window.sapperonScreen.pixel(240, 186 + 48) === 4);
   await page.tap('#keypad button[data-key="13"]');
   await until(page, () => window.sapperonScreen.findGraphicsText('MAIN MENU'));
+});
+
+// The picture fills the page by the game's rule in device pixels, and every game
+// pixel read back at its centre is the same as at a whole factor.
+test('the picture fills the page sharply at every size', async (t) => {
+  const sizes = [
+    { viewport: { width: 1280, height: 800 } },
+    { viewport: { width: 1920, height: 1080 } },
+    { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+  ];
+  const pictures = [];
+  for (const contextOptions of sizes) {
+    const { page } = await open(t, { contextOptions });
+    await reachMenu(page);
+    const seen = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { view: window.sapperonScreen.view(), canvas: [canvas.width, canvas.height],
+               css: [box.width, box.height], ratio: window.devicePixelRatio,
+               legend: document.getElementById('legend').getBoundingClientRect().bottom <= window.innerHeight };
+    });
+    const name = `${contextOptions.viewport.width}x${contextOptions.viewport.height}`;
+    assert.equal(seen.canvas[0], Math.round(seen.css[0] * seen.ratio), `${name}: the canvas is in device pixels`);
+    const area = fitScreen(seen.canvas[0], seen.canvas[1]);
+    assert.deepEqual([seen.view.x, seen.view.y, seen.view.width, seen.view.height],
+                     [area.x, area.y, area.width, area.height], `${name}: the picture's area`);
+    assert.ok(seen.view.width >= 0.9 * seen.canvas[0] || seen.view.height >= 0.9 * seen.canvas[1],
+              `${name}: the picture fills its side`);
+    assert.ok(seen.legend, `${name}: the legend is in view`);
+    assert.equal(await screen(page, 'foreignPixels'), 0, `${name}: every game pixel is a palette colour`);
+    pictures.push(await screen(page, 'picture'));
+  }
+  const { page } = await open(t, { contextOptions: { viewport: { width: 1300, height: 1100 } } });
+  await reachMenu(page);
+  assert.equal((await screen(page, 'view')).width, 1280, 'a whole factor of two');
+  const whole = await screen(page, 'picture');
+  pictures.forEach((picture, i) => assert.ok(picture === whole, `size ${i}: the picture read back differs`));
+});
+
+test('the full-screen button takes the page full screen and Esc leaves it, not the game', async (t) => {
+  const { page } = await open(t, { contextOptions: { viewport: { width: 1280, height: 800 } } });
+  await reachMenu(page);
+  await page.keyboard.press('Enter');
+  await until(page, () => window.sapperonScreen.pixel(215, 125) === 8);  // the EASY board
+  await page.click('#fullscreen');
+  await until(page, () => document.fullscreenElement !== null);
+  await page.keyboard.press('Escape');
+  await until(page, () => document.fullscreenElement === null);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await screen(page, 'pixel', 215, 125), 8, 'the board is still there: Esc did not give the game up');
+  await page.keyboard.press('Escape');  // out of full screen, Esc is the game's again
+  await reachMenu(page);
 });

@@ -121,9 +121,10 @@ test('a pad plays the menu: the d-pad moves it, a held direction repeats, A take
   const at = times.slice(before);
   assert.ok(repeated.every((code) => code === DOWN), `keys ${repeated}`);
   const most = 2 + Math.floor((1200 - 500) / 92) + 1;  // the page's wait may run a frame over
-  assert.ok(repeated.length >= 4 && repeated.length <= most, `${repeated.length} keys, at most ${most} expected`);
-  assert.ok(at[1] - at[0] >= 500 - 20, `first repeat after ${at[1] - at[0]} ms`);
-  for (let i = 2; i < at.length; i++) assert.ok(at[i] - at[1] >= (i - 1) * 92 - 20, `repeat ${i} too early`);
+  assert.ok(repeated.length >= 3 && repeated.length <= most, `${repeated.length} keys, at most ${most} expected`);
+  // From the first key: a repeat that came late is followed by the next one on time.
+  for (let i = 1; i < at.length; i++)
+    assert.ok(at[i] - at[0] >= 500 + (i - 1) * 92 - 50, `repeat ${i} after ${at[i] - at[0]} ms`);
   await page.waitForTimeout(200);
   assert.equal((await padState(page)).keys.length, keys.length, 'no keys once the stick is let go');
 

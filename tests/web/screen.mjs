@@ -25,13 +25,24 @@ function installReader({ font8, font16 }) {
                    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
   const indexOf = new Map(PALETTE.map((rgb, i) => [rgb, i]));
 
+  // The game's picture as the canvas shows it, scaled into the area the game
+  // says (Module.sapperon.view): pixel (x, y) of the picture is read at the
+  // canvas pixel under its centre, where the game keeps it exact.
   function frame() {
     const canvas = document.getElementById('screen');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return { width: canvas.width, height: canvas.height, data };
+    const shown = window.Module && Module.sapperon && Module.sapperon.view && Module.sapperon.view();
+    const view = shown || { x: 0, y: 0, width: canvas.width, height: canvas.height,
+                            pictureWidth: canvas.width, pictureHeight: canvas.height };
+    const columns = [], rows = [];
+    for (let x = 0; x < view.pictureWidth; x++)
+      columns.push(view.x + Math.floor(((2 * x + 1) * view.width) / (2 * view.pictureWidth)));
+    for (let y = 0; y < view.pictureHeight; y++)
+      rows.push(view.y + Math.floor(((2 * y + 1) * view.height) / (2 * view.pictureHeight)));
+    return { width: view.pictureWidth, height: view.pictureHeight, data, canvasWidth: canvas.width, columns, rows };
   }
   function index(f, x, y) {
-    const i = (y * f.width + x) * 4;
+    const i = (f.rows[y] * f.canvasWidth + f.columns[x]) * 4;
     const rgb = (f.data[i] << 16) | (f.data[i + 1] << 8) | f.data[i + 2];
     return indexOf.has(rgb) ? indexOf.get(rgb) : -1;
   }
@@ -55,10 +66,20 @@ function installReader({ font8, font16 }) {
   const char = (code) => (code >= 32 && code < 127 ? String.fromCharCode(code) : code < 0 ? '\u25a1' : '\u00b7');
 
   window.sapperonScreen = {
-    mode: () => (document.getElementById('screen').width === 720 ? 'text' : 'graphics'),
+    mode: () => (frame().width === 720 ? 'text' : 'graphics'),
+    // Where the picture lies on the canvas, in device pixels, and its own size.
+    view: () => Module.sapperon.view(),
     ended: () => !document.getElementById('ended').hidden,
     pixel(x, y) {
       return index(frame(), x, y);
+    },
+    // The whole picture read back, a hex digit a pixel (or "?" for a foreign colour).
+    picture() {
+      const f = frame();
+      const digits = [];
+      for (let y = 0; y < f.height; y++)
+        for (let x = 0; x < f.width; x++) { const i = index(f, x, y); digits.push(i < 0 ? '?' : i.toString(16)); }
+      return digits.join('');
     },
     // Pixels whose colour is none of the 16 palette colours.
     foreignPixels() {

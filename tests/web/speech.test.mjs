@@ -120,7 +120,7 @@ test('a lost game is said assertively; phrases said twice are heard twice', asyn
 });
 
 test('the touch key pad has the status key too', async (t) => {
-  const page = await open(t, '', { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+  const page = await open(t, '', { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
   await hears(page, 'MAIN MENU, START GAME, 1 of 4');
   await page.tap('#keypad button[data-key="13"]');
   await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
