@@ -11,13 +11,22 @@
 
 namespace sapperon::windows {
 
-WindowsPlatform::WindowsPlatform(FileSystem& files, bool full_screen, std::string picture_folder)
+namespace {
+
+constexpr const char* window_title = "SAPPERON";
+constexpr std::uint64_t message_ms = 3000;
+
+}  // namespace
+
+WindowsPlatform::WindowsPlatform(FileSystem& files, bool full_screen, ScaleMode scale_mode, std::string picture_folder)
     : files_(files),
       picture_folder_(std::move(picture_folder)),
-      window_([this](UINT message, WPARAM wparam, LPARAM lparam) { return handle(message, wparam, lparam); }) {
+      window_([this](UINT message, WPARAM wparam, LPARAM lparam) { return handle(message, wparam, lparam); },
+              scale_mode) {
     if (full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
+    ready_ = true;
 }
 
 void WindowsPlatform::set_mode(VideoMode mode) {
@@ -26,24 +35,29 @@ void WindowsPlatform::set_mode(VideoMode mode) {
     present();
 }
 
-void WindowsPlatform::present() { window_.present(mode(), graphics(), text(), GetTickCount64()); }
+void WindowsPlatform::present() {
+    const std::uint64_t now = GetTickCount64();
+    settle_title(now);
+    window_.present(mode(), graphics(), text(), now);
+}
 
 std::string WindowsPlatform::poll_key() {
+    const bool clock_watched = take_clock_read();
     take_pending_messages();
     check_closed();
     present();
     if (keys_.empty()) {
-        // Just after the next whole second, so that a clock shown in seconds is on time.
-        const std::uint64_t deadline = GetTickCount64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
+        // While the game watches the clock, just after the next whole second, so that
+        // a clock shown in seconds is on time; otherwise nothing changes until a key.
+        const std::uint64_t deadline =
+            clock_watched ? GetTickCount64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2
+                          : no_deadline;
         wait_until(deadline, true);
     }
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
-LocalTime WindowsPlatform::local_time() { return local_time_now(); }
+LocalTime WindowsPlatform::read_clock() { return local_time_now(); }
 
 void WindowsPlatform::pause(double seconds) {
     take_pending_messages();
@@ -58,11 +72,17 @@ void WindowsPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         check_closed();
         if (stop_at_key && !keys_.empty()) return;
         const std::uint64_t now = GetTickCount64();
+        settle_title(now);
         if (now >= deadline) return;
         present();
         std::uint64_t wake = deadline;
-        if (mode() == VideoMode::text) wake = std::min(wake, next_blink_toggle(now));
-        const auto timeout = static_cast<DWORD>(std::max<std::uint64_t>(wake - now, 1));
+        if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
+        if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
+        // With nothing to wake for, the wait has no timeout at all.
+        constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
+        const DWORD timeout = wake == no_deadline
+                                  ? INFINITE
+                                  : static_cast<DWORD>(std::clamp<std::uint64_t>(wake - now, 1, longest_timeout));
         MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
         take_pending_messages();
     }
@@ -84,13 +104,15 @@ void WindowsPlatform::check_closed() const {
     if (closed_) throw WindowClosed{};
 }
 
-void WindowsPlatform::queue(std::string key) {
-    if (keys_.size() < key_buffer_size) keys_.push_back(std::move(key));
-}
+void WindowsPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CLOSE: closed_ = true; return 0;
+        case WM_SIZE:
+            // Drawn at once, also while Windows drags the window's edge in a loop of its own.
+            if (ready_) present();
+            return std::nullopt;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
             const bool alt = (lparam & (1 << 29)) != 0;
@@ -152,10 +174,25 @@ void WindowsPlatform::save_screenshot() {
         if (!write_png(part, window_.picture()) || MoveFileExW(wide_part.c_str(), wide.c_str(), 0) == 0) {
             DeleteFileW(wide_part.c_str());
             std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
+            tell(std::string(file_name) + " could not be saved");
+            return;
         }
+        tell(std::string(file_name) + " saved");
         return;
     }
     std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
+    tell("no free name for a screenshot");
+}
+
+void WindowsPlatform::tell(const std::string& message) {
+    window_.set_title(std::string(window_title) + " - " + message);
+    title_until_ = GetTickCount64() + message_ms;
+}
+
+void WindowsPlatform::settle_title(std::uint64_t now) {
+    if (!title_until_ || now < *title_until_) return;
+    title_until_.reset();
+    window_.set_title(window_title);
 }
 
 }  // namespace sapperon::windows

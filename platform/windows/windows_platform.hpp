@@ -15,11 +15,12 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
+#include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
+#include "platform/scaling.hpp"
 #include "platform/windows/bell.hpp"
 #include "platform/windows/window.hpp"
 
@@ -32,38 +33,41 @@ struct WindowClosed {};
 class WindowsPlatform : public Platform {
 public:
     // picture_folder: where Ctrl+F5 saves its pictures (UTF-8); empty for none.
-    WindowsPlatform(FileSystem& files, bool full_screen, std::string picture_folder);  // throws WindowError
+    WindowsPlatform(FileSystem& files, bool full_screen, ScaleMode scale_mode,
+                    std::string picture_folder);  // throws WindowError
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
-    LocalTime local_time() override;
+    LocalTime read_clock() override;
     void beep() override { bell_.ring(); }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
-
-    // The keys a PC's keyboard buffer holds; further keys are dropped until the
-    // program reads some.
-    static constexpr std::size_t key_buffer_size = 15;
 
 private:
     std::optional<LRESULT> handle(UINT message, WPARAM wparam, LPARAM lparam);
     void queue(std::string key);
     void present();
     void take_pending_messages();
-    // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
-    // handling window messages and blinking meanwhile.
+    static constexpr std::uint64_t no_deadline = UINT64_MAX;
+    // Sleeps until the tick deadline (never, for no_deadline) or, when stop_at_key,
+    // until a key is queued, handling window messages and blinking meanwhile.
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message);
+    void settle_title(std::uint64_t now);
 
     FileSystem& files_;
     std::string picture_folder_;
     Window window_;
     Bell bell_;
-    std::deque<std::string> keys_;
+    KeyBuffer keys_;
+    std::optional<std::uint64_t> title_until_;  // when the title's message goes
     wchar_t high_surrogate_ = 0;
     bool closed_ = false;
     bool no_pause_ = false;
+    bool ready_ = false;  // the constructor is done: window messages may draw
 };
 
 }  // namespace sapperon::windows
