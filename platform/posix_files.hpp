@@ -21,24 +21,37 @@ public:
     ~PosixRecordFile() override;
 
     bool read(int n, Record& record) override;
-    // A regular file is rewritten whole into a file beside it, which then replaces
-    // it, so that the change happens at once or not at all.  Anything else (a
-    // device behind a link) is written in place.  A write that runs out of space
-    // closes the file before it fails.
+    // A regular file is copied into a new file of a name of its own beside it
+    // (holes stay holes, and nothing of it is held in memory), the records are
+    // written into the copy, and the copy then replaces the file, so that the
+    // change happens at once or not at all.  The copy keeps the file's mode and
+    // group, and its owner where that is allowed.  Where no copy can be made (no
+    // space for it, a directory that may not be written), the changed records are
+    // written in place and flushed instead.  Anything else (a device behind a
+    // link) is written in place.  A write that runs out of space closes the file
+    // before it fails.
     void write(int first, std::span<const Record> records) override;
     void close() override;
+    // An advisory lock (flock) on the open file; see RecordFile.  A file system
+    // without locks gets no hold, as before there were any.
+    void hold(FileHold kind) override;
+    void release() noexcept override;
 
     [[nodiscard]] bool is_open() const { return fd_ >= 0; }
+    [[nodiscard]] int descriptor() const { return fd_; }
 
 private:
     void require_open() const;
+    // Writes the records that differ from what the file holds, then flushes.
     void write_in_place(int first, std::span<const Record> records);
-    // status: what fstat said of the open file just now.
-    void replace_whole(int first, std::span<const Record> records, const struct stat& status);
+    // status: what fstat said of the open file just now.  False (and nothing
+    // changed) when no copy could be made for want of space or permission.
+    bool replace_whole(int first, std::span<const Record> records, const struct stat& status);
     [[noreturn]] void fail(int error);
 
     int fd_;
     std::string path_;
+    bool held_ = false;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -56,5 +69,9 @@ public:
 private:
     std::string directory_;
 };
+
+// Opens (creating it empty, mode 0644 less the umask) the file at path for reading
+// and writing; a pipe or socket there fails with path_file_access_error.
+int open_record_file(const std::string& path);
 
 }  // namespace sapperon

@@ -20,6 +20,14 @@ inline constexpr int max_record_number = 32767;
 // all have valid numbers.
 void check_record_numbers(int first, std::size_t count);
 
+// How a game holds the file while it works on it: other games on the machine
+// may read beside a shared hold, but wait for an exclusive one to end.
+enum class FileHold { shared, exclusive };
+
+// How long a game waits for another one to let go of the file before it gives up
+// with the failure disk_not_ready.  Games hold the file for a few milliseconds.
+inline constexpr double file_hold_wait_seconds = 5.0;
+
 class RecordFile {
 public:
     virtual ~RecordFile() = default;
@@ -30,8 +38,23 @@ public:
     // holds all of them, or, when the write fails or the program is stopped half
     // way, exactly what it held before.  Writing past the end extends the file.
     virtual void write(int first, std::span<const Record> records) = 0;
-    // Closing twice is harmless.
+    // Closing twice is harmless.  Closing lets go of a hold.
     virtual void close() = 0;
+
+    // Keeps the other games that share the file from changing it (shared) or from
+    // reading or changing it (exclusive) until release().  A change of the file
+    // is read, changed and written under one exclusive hold, so that no game
+    // writes over what another wrote meanwhile.  When the name now leads to
+    // another file than the one that is open (another game replaced it, or it
+    // was removed), the hold follows the name: from here on this object reads
+    // and writes the file the name leads to now, created empty when it is
+    // missing.  Fails with disk_not_ready when the hold cannot be had within
+    // file_hold_wait_seconds.  Files that only this program can reach (in memory)
+    // have no one to hold them against and keep these two as they are; a backend
+    // of files that other programs share must give both.
+    virtual void hold(FileHold kind) { (void)kind; }
+    // Lets go of the hold; harmless without one.  Never fails.
+    virtual void release() noexcept {}
 };
 
 class FileSystem {

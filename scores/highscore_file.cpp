@@ -108,24 +108,41 @@ void close_highscore_file(Highscores& scores) {
 void prepare_highscore_file(Platform& platform, Highscores& scores) {
     scores.file_was_new = false;
     open_highscore_file(platform, scores);
+    const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
     const HighscoreRead first = read_highscore_record(platform, scores, 1);
     HighscoreRecord last = first.record;
-    if (!first.whole) {
-        // A new file, or one too short to hold a record: until the default records
-        // are in, the file holds nothing of value, and a full disk may remove it.
-        scores.file_was_new = true;
-        std::vector<Record> defaults;
-        defaults.reserve(highscore_record_count);
-        for (int n = 1; n <= highscore_record_count; ++n) {
-            last = default_record(platform);  // each record takes the date and time anew
-            defaults.push_back(encode_highscore_record(last));
-        }
-        write_records(platform, scores, 1, defaults);
-    }
+    // A new file, or one too short to hold a record: until the default records
+    // are in, the file holds nothing of value, and a full disk may remove it.
+    scores.file_was_new = !first.whole;
+    if (const auto written = fill_missing_records(platform, scores)) last = *written;
     last.time.set("9999");
     write_highscore_record(platform, scores, highscore_record_count, last);
     // From here on the file holds whole records; no later failure may remove it.
     scores.file_was_new = false;
+}
+
+HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind) : scores_(scores) {
+    open_file(platform, scores).hold(kind);
+}
+
+HighscoreFileHold::~HighscoreFileHold() {
+    // A write that ran out of space has closed the file, and its hold with it.
+    if (scores_.file) scores_.file->release();
+}
+
+std::optional<HighscoreRecord> fill_missing_records(Platform& platform, Highscores& scores) {
+    // A record is whole when the file reaches its end, so the whole ones come first.
+    if (read_highscore_record(platform, scores, highscore_record_count).whole) return std::nullopt;
+    int missing = 1;
+    while (missing < highscore_record_count && read_highscore_record(platform, scores, missing).whole) ++missing;
+    std::vector<Record> defaults;
+    HighscoreRecord last;
+    for (int n = missing; n <= highscore_record_count; ++n) {
+        last = default_record(platform);  // each record takes the date and time anew
+        defaults.push_back(encode_highscore_record(last));
+    }
+    write_records(platform, scores, missing, defaults);
+    return last;
 }
 
 HighscoreRead read_highscore_record(Platform& platform, Highscores& scores, int n) {

@@ -1,5 +1,6 @@
 #pragma once
 // "SAPPERON.HIG": 48 records of 128 bytes, three blocks of 16 for EASY, MEDIUM, HARD.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,28 @@ void open_highscore_file(Platform& platform, Highscores& scores);
 // Closes the file if it is open.
 void close_highscore_file(Highscores& scores);
 // The start-up's disk check: opens the file, fills a new one with the default
-// records, rewrites record 48, and leaves the file open.
+// records, rewrites record 48, and leaves the file open.  A file shorter than 48
+// whole records gets empty places (as a new file's) for the records it lacks.
 void prepare_highscore_file(Platform& platform, Highscores& scores);
+
+// While it lives, the open highscore file (opened first when it is not) is held
+// against the other games that share it (see RecordFile::hold): every change is
+// read, changed and written under one exclusive hold.
+class HighscoreFileHold {
+public:
+    HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind);
+    HighscoreFileHold(const HighscoreFileHold&) = delete;
+    HighscoreFileHold& operator=(const HighscoreFileHold&) = delete;
+    ~HighscoreFileHold();
+
+private:
+    Highscores& scores_;
+};
+
+// Under an exclusive hold: when the file holds fewer than 48 whole records, the
+// records it lacks (a cut-off last one included) are written as empty places,
+// each with the date and time of its writing.  The last record written, if any.
+std::optional<HighscoreRecord> fill_missing_records(Platform& platform, Highscores& scores);
 
 struct HighscoreRead {
     HighscoreRecord record;

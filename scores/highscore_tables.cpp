@@ -89,6 +89,8 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
     draw_shaded_text(screen, "TIME", 4, 65, head_colours);
 
     open_highscore_file(platform, scores);
+    // No other game changes the file while its records are read; closing it lets go.
+    const HighscoreFileHold hold(platform, scores, FileHold::shared);
     TablesReading reading(platform);
     for (const TableLayout& table : tables) {
         for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {

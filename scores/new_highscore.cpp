@@ -36,7 +36,10 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     platform.graphics().clear(0);
 
     open_highscore_file(platform, scores);
-    load_highscore_table(platform, scores);
+    {
+        const HighscoreFileHold hold(platform, scores, FileHold::shared);
+        load_highscore_table(platform, scores);
+    }
 
     const int first = first_record_of_block(level);
     const auto last = static_cast<std::size_t>(first + highscore_places - 1);
@@ -48,7 +51,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     read_name_field(platform, 30, 30, 37, scores.player_name);
     if (without_trailing_spaces(scores.player_name).empty()) scores.player_name = "Noname";
 
-    HighscoreRecord& entry = scores.table[last];
+    HighscoreRecord entry;
     // A whole number of seconds, 0 to 9999, as bare digits.
     entry.time.set(std::to_string(elapsed_time));
     entry.name.set(scores.player_name);
@@ -56,8 +59,19 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     entry.date.set(date_text(platform));
     entry.clock.set(platform.time_text());
 
-    sort_block(scores.table, first);
-    save_level_block(platform, scores, first);
+    // Other games may have saved, or the file may have been replaced, while the
+    // name was typed: the record goes into what the file holds now, under a hold
+    // that keeps everyone else out until it is written.
+    const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
+    fill_missing_records(platform, scores);
+    load_highscore_table(platform, scores);
+    HighscoreRecord& place_15 = scores.table[last];
+    // Fifteen faster games saved meanwhile keep their places; the tables show them.
+    if (static_cast<float>(elapsed_time) < time_value(place_15.time.text())) {
+        place_15 = entry;
+        sort_block(scores.table, first);
+        save_level_block(platform, scores, first);
+    }
     return HighscoreEntry::stored;
 }
 

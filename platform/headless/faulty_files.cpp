@@ -81,4 +81,10 @@ void FaultyRecordFile::close() {
     if (number) throw Failure(*number, "ordered failure of close");
 }
 
+void FaultyRecordFile::hold(FileHold kind) {
+    if (open_) real_->hold(kind);
+}
+
+void FaultyRecordFile::release() noexcept { real_->release(); }
+
 }  // namespace sapperon::headless

@@ -51,6 +51,8 @@ public:
     void write(int first, std::span<const Record> records) override;
     // Closing a file that is closed already is no operation and fails nothing.
     void close() override;
+    void hold(FileHold kind) override;
+    void release() noexcept override;
 
 private:
     FaultyFileSystem& files_;

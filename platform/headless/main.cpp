@@ -14,6 +14,9 @@
 #include "platform/headless/replay_film.hpp"
 #endif
 #include "platform/headless/script_driver.hpp"
+#ifndef _WIN32
+#include "platform/posix_process.hpp"
+#endif
 #include "shell/run_program.hpp"
 
 #ifdef _WIN32
@@ -62,6 +65,9 @@ int write_gif(const std::string&, int, const std::string&) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    sapperon::prepare_process();
+#endif
 #ifdef _WIN32
     // The same bytes on every system: lines end in a line feed alone.
     _setmode(_fileno(stdout), _O_BINARY);

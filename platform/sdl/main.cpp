@@ -7,6 +7,7 @@
 
 #include "platform/command_line.hpp"
 #include "platform/headless/replay_film.hpp"
+#include "platform/posix_process.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
@@ -47,6 +48,7 @@ int play_replay(const std::string& path, sapperon::FileSystem& files, const sapp
 }  // namespace
 
 int main(int argc, char** argv) {
+    sapperon::prepare_process();
     using namespace sapperon;
     using namespace sapperon::sdl;
     const ParsedCommandLine parsed =
@@ -93,7 +95,10 @@ int main(int argc, char** argv) {
         if (!speech)
             std::fprintf(stderr, "sapperon: speech is unavailable (%s); the game goes on without it\n", why.c_str());
     }
-
+    // SIGTERM, SIGINT and SIGHUP end the game as closing its window does; the exit
+    // status then says which signal it was.
+    sapperon::catch_stop_signals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     int status = 0;
     try {
         SdlPlatform platform(*files, options, folder.path);
@@ -110,5 +115,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     SDL_Quit();
+    if (const int signal = sapperon::stop_signal()) status = 128 + signal;
     return status;
 }

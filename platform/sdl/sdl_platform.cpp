@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/gif_writer.hpp"
+#include "platform/posix_process.hpp"
 #include "platform/sdl/clock.hpp"
 #include "platform/sdl/key_translation.hpp"
 
@@ -110,7 +111,8 @@ void SdlPlatform::take_pending_events() {
 void SdlPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 void SdlPlatform::check_closed() const {
-    if (closed_) throw WindowClosed{};
+    // A stop signal wakes the wait within its timeout, at most a second.
+    if (closed_ || stop_signal() != 0) throw WindowClosed{};
 }
 
 void SdlPlatform::handle(const SDL_Event& event) {

@@ -26,6 +26,9 @@ class StoredRecordFile : public RecordFile {
 public:
     StoredRecordFile(ValueStore& store, std::string name, std::vector<std::uint8_t> bytes)
         : store_(store), name_(std::move(name)), bytes_(std::move(bytes)) {}
+    StoredRecordFile(const StoredRecordFile&) = delete;
+    StoredRecordFile& operator=(const StoredRecordFile&) = delete;
+    ~StoredRecordFile() override { release(); }
 
     bool read(int n, Record& record) override {
         check(n);
@@ -51,13 +54,41 @@ public:
             store_.set(name_, base64_encode(changed));
         } catch (const Failure& failure) {
             // A write that does not fit closes the file, as a full disk does.
-            if (failure.number == failure_number::disk_full) open_ = false;
+            if (failure.number == failure_number::disk_full) close();
             throw;
         }
         bytes_ = std::move(changed);
     }
 
-    void close() override { open_ = false; }
+    void close() override {
+        release();
+        open_ = false;
+    }
+
+    // The value is read anew under the hold: another tab may have stored a new
+    // file since this one was opened.
+    void hold(FileHold kind) override {
+        if (!open_) throw Failure(failure_number::path_file_access_error, "file closed");
+        store_.hold(name_, kind);
+        held_ = true;
+        try {
+            std::optional<std::string> value = store_.get(name_);
+            if (!value) {
+                store_.set(name_, std::string());
+                value.emplace();
+            }
+            bytes_ = base64_decode(*value);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+    void release() noexcept override {
+        if (!held_) return;
+        held_ = false;
+        store_.let_go(name_);
+    }
 
 private:
     void check(int n) const {
@@ -69,6 +100,7 @@ private:
     std::string name_;
     std::vector<std::uint8_t> bytes_;
     bool open_ = true;
+    bool held_ = false;
 };
 
 }  // namespace

@@ -24,6 +24,15 @@ public:
     // full, 70 when it is forbidden) and then keeps the old value.
     virtual void set(const std::string& name, const std::string& value) = 0;
     virtual void remove(const std::string& name) = 0;
+    // Keeps the other programs that share the store (the game in another tab)
+    // from changing the value (shared) or from reading or changing it (exclusive)
+    // until let_go; fails with disk_not_ready when that cannot be had in
+    // file_hold_wait_seconds.  A store only one program reaches does nothing.
+    virtual void hold(const std::string& name, FileHold kind) {
+        (void)name;
+        (void)kind;
+    }
+    virtual void let_go(const std::string& name) noexcept { (void)name; }
 };
 
 std::string base64_encode(std::span<const std::uint8_t> bytes);

@@ -1,7 +1,8 @@
 /* Preloaded into the game to stop it dead at a chosen moment of writing its files.
  *
- * It counts the calls that change a file: open and openat of a path that contains
- * "SAPPERON", unlink, rename, fchmod, fsync and pwrite.  With KILL_AT_CALL=N the
+ * It counts the calls that change a file or its hold: open and openat of a path
+ * that contains "SAPPERON", mkostemp, unlink, rename, fchmod, ftruncate,
+ * posix_fallocate, copy_file_range, fsync, fdatasync, flock and pwrite.  With KILL_AT_CALL=N the
  * process sends itself SIGKILL just before the N-th of them; with KILL_TORN=1 a
  * pwrite that is the N-th call first writes half of its bytes, as a write cut off
  * by a power failure would.  KILL_COUNT_FILE names a file that receives the number
@@ -15,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -106,6 +108,36 @@ int rename(const char* from, const char* to) {
 int fchmod(int fd, mode_t mode) {
     if (next_call_is_fatal()) die();
     return REAL(fchmod)(fd, mode);
+}
+
+int mkostemp(char* template_name, int flags) {
+    if (is_game_file(template_name) && next_call_is_fatal()) die();
+    return REAL(mkostemp)(template_name, flags);
+}
+
+int ftruncate(int fd, off_t size) {
+    if (next_call_is_fatal()) die();
+    return REAL(ftruncate)(fd, size);
+}
+
+int posix_fallocate(int fd, off_t offset, off_t size) {
+    if (next_call_is_fatal()) die();
+    return REAL(posix_fallocate)(fd, offset, size);
+}
+
+ssize_t copy_file_range(int from, off_t* from_offset, int to, off_t* to_offset, size_t size, unsigned int flags) {
+    if (next_call_is_fatal()) die();
+    return REAL(copy_file_range)(from, from_offset, to, to_offset, size, flags);
+}
+
+int fdatasync(int fd) {
+    if (next_call_is_fatal()) die();
+    return REAL(fdatasync)(fd);
+}
+
+int flock(int fd, int operation) {
+    if (next_call_is_fatal()) die();
+    return REAL(flock)(fd, operation);
 }
 
 int fsync(int fd) {

@@ -54,27 +54,30 @@ bool is_clock_text(const std::string& t) {
            digit(7);
 }
 
+void check_default_record(const Record& bytes) {
+    const HighscoreRecord r = decode_highscore_record(bytes);
+    check(r.time.text() == "9999" && r.name.text() == "Noname                   " && r.date.text() == "05.03.2031" &&
+              is_clock_text(r.clock.text()),
+          "a default record is wrong");
+    check(std::all_of(bytes.begin() + 47, bytes.end(), [](std::uint8_t b) { return b == 0; }),
+          "a default record's filler is not zero");
+}
+
 void check_start_up(const Bytes& before, bool existed, const Bytes& after) {
-    if (existed && before.size() >= record_size) {
-        // Records 1 to 47 as they were, and anything beyond record 48 too.
-        check(after.size() == std::max(before.size(), file_size), "start-up changed the length");
-        check(same_range(before, after, 0, file_size - record_size), "start-up changed records 1 to 47");
-        check(same_range(before, after, file_size, before.size()), "start-up changed bytes beyond record 48");
+    const std::size_t whole = existed ? before.size() / record_size : 0;
+    // The whole records as they were, and anything beyond record 48 too; the
+    // records a short file lacks are empty places.
+    check(after.size() == std::max(before.size(), file_size), "start-up changed the length");
+    const std::size_t kept = std::min(whole, file_size / record_size - 1) * record_size;
+    check(same_range(before, after, 0, kept), "start-up changed records it had whole");
+    check(same_range(before, after, file_size, before.size()), "start-up changed bytes beyond record 48");
+    for (auto n = static_cast<int>(whole) + 1; n <= highscore_record_count; ++n)
+        check_default_record(record_of(after, n));
+    if (whole >= static_cast<std::size_t>(highscore_record_count)) {
         Record expected = record_of(before, 1);
         std::copy_n("9999", 4, expected.begin());
         std::fill(expected.begin() + 47, expected.end(), std::uint8_t{0});
         check(record_of(after, highscore_record_count) == expected, "record 48 is not record 1 with the time 9999");
-        return;
-    }
-    check(after.size() == file_size, "a new file is not 48 records long");
-    for (int n = 1; n <= highscore_record_count; ++n) {
-        const Record bytes = record_of(after, n);
-        const HighscoreRecord r = decode_highscore_record(bytes);
-        check(r.time.text() == "9999" && r.name.text() == "Noname                   " &&
-                  r.date.text() == "05.03.2031" && is_clock_text(r.clock.text()),
-              "a default record is wrong");
-        check(std::all_of(bytes.begin() + 47, bytes.end(), [](std::uint8_t b) { return b == 0; }),
-              "a default record's filler is not zero");
     }
 }
 

@@ -1,12 +1,15 @@
 #include "platform/posix_files.hpp"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -122,25 +125,27 @@ TEST_F(PosixFiles, ADeviceThatIsFullReadsZerosAndFailsWritesAsDiskFull) {
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-TEST_F(PosixFiles, AWriteThatFailsLeavesTheFileAsItWas) {
+TEST_F(PosixFiles, AWriteGoesThroughANewFileOfItsOwnNameAndTouchesNoOtherFile) {
     const std::vector<unsigned char> old(2 * record_size, 0x55);
     write_bytes(path, old);
-    auto file = files.open(file_name);
-    // A directory in the way of the new file makes the write fail.
+    // What another game, or anything else, keeps beside the file stays as it is.
     std::filesystem::create_directories(path + ".new/inside");
-    EXPECT_EQ(failure_of([&] { file->write(1, std::vector<Record>(48, record_of(1))); }),
-              failure_number::path_file_access_error);
-    EXPECT_EQ(file_bytes(path), old);
-
-    // The file stays open and usable.
-    std::filesystem::remove_all(path + ".new");
+    write_bytes(path + ".XXXXXX", {1, 2, 3});
+    auto file = files.open(file_name);
     file->write(2, std::vector<Record>{record_of(2)});
     Record record{};
     EXPECT_TRUE(file->read(1, record));
     EXPECT_EQ(record, record_of(0x55));
     EXPECT_TRUE(file->read(2, record));
     EXPECT_EQ(record, record_of(2));
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{file_name, file_name + ".XXXXXX", file_name + ".new"}));
+    EXPECT_TRUE(std::filesystem::exists(path + ".new/inside"));
+    EXPECT_EQ(file_bytes(path + ".XXXXXX"), (std::vector<unsigned char>{1, 2, 3}));
 }
 
 TEST_F(PosixFiles, AWriteThroughALinkChangesTheFileBehindItAndKeepsItsMode) {
@@ -190,7 +195,7 @@ int in_child(const std::function<int()>& body, bool unprivileged) {
     return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
 }
 
-TEST_F(PosixFiles, ReadOnlyFilesAndDirectoriesRefuseWithPermissionDenied) {
+TEST_F(PosixFiles, AReadOnlyFileRefusesAndAFileInAReadOnlyDirectoryIsWrittenInPlace) {
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(directory.path().c_str(), 65534, 65534), 0);
     }
@@ -203,17 +208,18 @@ TEST_F(PosixFiles, ReadOnlyFilesAndDirectoriesRefuseWithPermissionDenied) {
             if (failure_of([&] { files.open(file_name); }) != failure_number::permission_denied) return 1;
             ::chmod(path.c_str(), 0644);
 
-            // In a read-only directory a missing file cannot be made, and an existing
-            // one opens but cannot be changed.
+            // In a read-only directory a missing file cannot be made; an existing one
+            // that may be written is changed in place, since no copy can go beside it.
             ::chmod(directory.path().c_str(), 0555);
             if (failure_of([&] { files.open("OTHER.HIG"); }) != failure_number::permission_denied) return 2;
             auto file = files.open(file_name);
-            if (failure_of([&] { file->write(1, std::vector<Record>(48)); }) != failure_number::permission_denied) {
-                return 3;
-            }
-            if (file_bytes(path) != std::vector<unsigned char>(record_size, 1)) return 4;
+            file->hold(FileHold::exclusive);
+            if (failure_of([&] { file->write(2, std::vector<Record>{record_of(2)}); }) != 0) return 3;
             Record record{};
-            if (!file->read(1, record) || record != record_of(1)) return 5;
+            if (!file->read(1, record) || record != record_of(1)) return 4;
+            if (!file->read(2, record) || record != record_of(2)) return 5;
+            file->close();
+            if (file_bytes(path).size() != 2 * record_size) return 6;
             return 0;
         },
         true);
@@ -236,7 +242,12 @@ TEST_F(PosixFiles, AWriteThatRunsOutOfSpaceClosesTheFileAndKeepsTheOldBytes) {
             if (failure_of([&] { file->write(1, std::vector<Record>(48)); }) != failure_number::disk_full) return 1;
             Record record{};
             if (failure_of([&] { file->read(1, record); }) != failure_number::bad_file_number) return 2;
-            if (std::filesystem::exists(path + ".new")) return 3;
+            // No copy is left behind, and the file was not touched in place either.
+            if (std::distance(std::filesystem::directory_iterator(directory.path()), {}) != 1) return 3;
+            // A change that fits within the limit is made in place.
+            file = files.open(file_name);
+            file->write(2, std::vector<Record>{record_of(2)});
+            if (file_bytes(path).size() != 2 * record_size) return 4;
             return 0;
         },
         false);
@@ -244,7 +255,129 @@ TEST_F(PosixFiles, AWriteThatRunsOutOfSpaceClosesTheFileAndKeepsTheOldBytes) {
         GTEST_SKIP() << "cannot limit the size of files";
     }
     EXPECT_EQ(result, 0) << "the step that failed";
-    EXPECT_EQ(file_bytes(path), old);
+    const auto left = file_bytes(path);
+    EXPECT_TRUE(std::equal(old.begin(), old.end(), left.begin())) << "record 1 as it was";
+}
+
+}  // namespace
+}  // namespace sapperon
+
+namespace sapperon {
+namespace {
+
+// Whether another open file of the same name could be held exclusively now.
+bool could_hold(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST_F(PosixFiles, AHoldFollowsTheNameToTheFileThatIsThereNow) {
+    write_bytes(path, std::vector<unsigned char>(record_size, 1));
+    auto file = files.open(file_name);
+
+    // Another game put a new file in its place.
+    write_bytes(path + ".other", std::vector<unsigned char>(record_size, 2));
+    std::filesystem::rename(path + ".other", path);
+    Record record{};
+    EXPECT_TRUE(file->read(1, record));
+    EXPECT_EQ(record, record_of(1)) << "before the hold: the file that was opened";
+    file->hold(FileHold::shared);
+    EXPECT_TRUE(file->read(1, record));
+    EXPECT_EQ(record, record_of(2));
+    file->release();
+
+    // Removed: the hold creates it empty again, as opening it would.
+    std::filesystem::remove(path);
+    file->hold(FileHold::exclusive);
+    EXPECT_FALSE(file->read(1, record));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    file->release();
+}
+
+TEST_F(PosixFiles, AnExclusiveHoldKeepsOthersOutAcrossWritesUntilItIsReleased) {
+    auto file = files.open(file_name);
+    file->hold(FileHold::exclusive);
+    EXPECT_FALSE(could_hold(path));
+    // Each write puts a new file in place; the hold goes with it.
+    file->write(1, std::vector<Record>{record_of(1)});
+    EXPECT_FALSE(could_hold(path));
+    file->write(2, std::vector<Record>{record_of(2)});
+    EXPECT_FALSE(could_hold(path));
+    file->release();
+    EXPECT_TRUE(could_hold(path));
+
+    file->hold(FileHold::exclusive);
+    file->close();
+    EXPECT_TRUE(could_hold(path)) << "closing lets go";
+}
+
+TEST_F(PosixFiles, AHoldThatCannotBeHadInTimeFailsAsADiskNotReady) {
+    auto file = files.open(file_name);
+    const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    // Beside a shared hold another shared one is had at once.
+    file->hold(FileHold::shared);
+    file->release();
+    EXPECT_EQ(failure_of([&] { file->hold(FileHold::exclusive); }), failure_number::disk_not_ready);
+    ::close(other);
+    EXPECT_NO_THROW(file->hold(FileHold::exclusive));
+}
+
+TEST_F(PosixFiles, AHugeSparseFileIsChangedWithoutFillingItsHoles) {
+    write_bytes(path, std::vector<unsigned char>(48 * record_size, 7));
+    constexpr off_t terabyte = off_t{1} << 40;
+    if (::truncate(path.c_str(), terabyte) != 0) {
+        GTEST_SKIP() << "the file system here takes no file of a terabyte";
+    }
+    auto file = files.open(file_name);
+    file->hold(FileHold::exclusive);
+    file->write(48, std::vector<Record>{record_of(48)});
+    file->release();
+    Record record{};
+    EXPECT_TRUE(file->read(47, record));
+    EXPECT_EQ(record, record_of(7));
+    EXPECT_TRUE(file->read(48, record));
+    EXPECT_EQ(record, record_of(48));
+
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, terabyte);
+    EXPECT_LT(status.st_blocks * 512, 1 << 20) << "the holes stay holes";
+}
+
+TEST_F(PosixFiles, AFileSharedByAGroupKeepsItsGroupAndModeWhenAnotherMemberWritesIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play two users";
+    }
+    // The directory and the file belong to the group 65533, the file to user 65532.
+    constexpr gid_t group = 65533;
+    ASSERT_EQ(::chown(directory.path().c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(directory.path().c_str(), 0775), 0);
+    write_bytes(path, std::vector<unsigned char>(record_size, 1));
+    ASSERT_EQ(::chown(path.c_str(), 65532, group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+
+    // Another member of the group (user 65531) saves.
+    const int result = in_child(
+        [&] {
+            const gid_t groups[] = {group};
+            if (::setgroups(1, groups) != 0 || ::setgid(65531) != 0 || ::setuid(65531) != 0) return 90;
+            auto file = files.open(file_name);
+            file->hold(FileHold::exclusive);
+            file->write(2, std::vector<Record>{record_of(2)});
+            return 0;
+        },
+        false);
+    ASSERT_EQ(result, 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_gid, group);
+    EXPECT_EQ(status.st_mode & 07777, 0664U);
+    EXPECT_EQ(file_bytes(path).size(), 2 * record_size);
 }
 
 }  // namespace

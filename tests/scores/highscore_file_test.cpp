@@ -82,18 +82,25 @@ TEST_F(PrepareTest, FileShorterThanOneRecordCountsAsNew) {
     EXPECT_TRUE(filler_is_zero(1));
 }
 
-TEST_F(PrepareTest, FileWithOneRecordIsExtendedByRecord48Only) {
-    file().assign(200, 'x');
-    put(1, make_record("33", "Bob"));
-    prepare_highscore_file(platform, scores);
+TEST_F(PrepareTest, AFileOfOneTo47WholeRecordsGetsEmptyPlacesForTheRecordsItLacks) {
+    // Whole records, then a cut-off one: what the file lacks reads as zeros, which
+    // no game could ever beat, so those records become empty places.
+    for (const std::size_t whole : {1U, 16U, 47U}) {
+        SCOPED_TRACE(whole);
+        file().assign(whole * 128 + 72, 'x');
+        put(1, make_record("33", "Bob"));
+        prepare_highscore_file(platform, scores);
 
-    ASSERT_EQ(file().size(), 6144U);
-    EXPECT_EQ(data_of(1).substr(0, 7), "33  Bob");
-    std::vector<std::uint8_t> second(128, 0);
-    std::fill(second.begin(), second.begin() + 72, std::uint8_t{'x'});
-    EXPECT_EQ(bytes_of(2), second) << "what lay beyond record 1 is kept";
-    EXPECT_EQ(bytes_of(47), std::vector<std::uint8_t>(128, 0));
-    EXPECT_EQ(data_of(48).substr(0, 7), "9999Bob");
+        ASSERT_EQ(file().size(), 6144U);
+        EXPECT_EQ(data_of(1).substr(0, 7), "33  Bob");
+        if (whole > 1) {
+            EXPECT_EQ(data_of(static_cast<int>(whole)), std::string(47, 'x')) << "whole records are kept";
+        }
+        for (auto n = static_cast<int>(whole) + 1; n <= 48; ++n) {
+            EXPECT_EQ(data_of(n), default_data) << "record " << n;
+            EXPECT_TRUE(filler_is_zero(n)) << "record " << n;
+        }
+    }
 }
 
 TEST_F(PrepareTest, DiskFullWhileWritingTheDefaultsLeavesNothingBehindToKeep) {
