@@ -152,6 +152,20 @@ private:
 WindowsRecordFile::WindowsRecordFile(std::wstring path, std::string name)
     : path_(std::move(path)), name_(std::move(name)), lock_(std::make_unique<FileLock>(path_)) {}
 
+void WindowsRecordFile::hold(FileHold kind) {
+    (void)kind;
+    require_open();
+    if (held_) return;
+    lock_->acquire();
+    held_ = true;
+}
+
+void WindowsRecordFile::release() noexcept {
+    if (!held_) return;
+    held_ = false;
+    lock_->release();
+}
+
 void WindowsRecordFile::require_open() const {
     if (!open_) throw Failure(failure_number::bad_file_number, "the file is not open");
 }

@@ -49,7 +49,16 @@ public:
     // to copy, is written in place.  A write that runs out of space closes the file
     // before it fails.
     void write(int first, std::span<const Record> records) override;
-    void close() override { open_ = false; }
+    void close() override {
+        release();
+        open_ = false;
+    }
+    // A hold is the same lock as every single operation takes: Windows lets the
+    // game that has it take it again, so the reads and the write of a save run
+    // inside one hold.  A shared hold is as exclusive as the other kind here.
+    void hold(FileHold kind) override;
+    void release() noexcept override;
+    ~WindowsRecordFile() override { release(); }
 
     [[nodiscard]] bool is_open() const { return open_; }
 
@@ -65,6 +74,7 @@ private:
     std::string name_;  // for messages
     std::unique_ptr<FileLock> lock_;
     bool open_ = true;
+    bool held_ = false;
     unsigned temporary_count_ = 0;
 };
 

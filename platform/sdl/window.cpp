@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/sdl/window_icon.hpp"
+#include "platform/sdl/x_errors.hpp"
 
 namespace sapperon::sdl {
 
@@ -16,6 +17,7 @@ namespace {
 // display that shows nothing; unless the user chose a driver, only the drivers of
 // real displays are tried, and the first one's complaint is the reason given.
 void start_video() {
+    tolerate_late_wakeups();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen != nullptr && *chosen != '\0') {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(SDL_GetError());

@@ -267,6 +267,40 @@
     }
   }
 
+  // The game in every tab of the page, and the page's import, change the stored file
+  // only under a Web Lock of its name, so that no one writes over what another
+  // stored meanwhile.  Without Web Locks (an old browser) a tab goes on alone.
+  const holds = {};
+  function lockName(name) { return 'sapperon:' + name; }
+
+  function withLock(name, exclusive, milliseconds, work) {
+    if (!navigator.locks) return Promise.resolve(work());
+    const controller = new AbortController();
+    const timer = setTimeout(() => controller.abort(), milliseconds);
+    return navigator.locks.request(lockName(name), { mode: exclusive ? 'exclusive' : 'shared',
+                                                     signal: controller.signal }, () => {
+      clearTimeout(timer);
+      return work();
+    });
+  }
+
+  // Resolves with 0 once the lock is had (kept until storeLetGo), or with 71 (the
+  // disk not ready) when another tab keeps it longer than `milliseconds`.
+  function storeHold(name, exclusive, milliseconds) {
+    return new Promise((resolve) => {
+      withLock(name, exclusive, milliseconds, () => new Promise((release) => {
+        holds[name] = release;
+        resolve(0);
+      })).catch(() => resolve(71));
+    });
+  }
+
+  function storeLetGo(name) {
+    const release = holds[name];
+    delete holds[name];
+    if (release) release();
+  }
+
   function toBase64(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000)
@@ -298,7 +332,14 @@
       say('There are no highscores yet.');
       return;
     }
-    const url = URL.createObjectURL(new Blob([fromBase64(text)], { type: 'application/octet-stream' }));
+    let bytes;
+    try {
+      bytes = fromBase64(text);
+    } catch (error) {
+      say('The highscores kept in this browser are damaged, so there is nothing to export.');
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
     link.href = url;
     link.download = FILE_NAME;
@@ -309,18 +350,163 @@
     say('Exported ' + FILE_NAME + '.');
   }
 
+  // A highscore file: 48 records of 128 bytes (more bytes may follow), three blocks
+  // of 16 for EASY, MEDIUM and HARD; in each record the time (digits, or 9999 for
+  // an empty place, filled up with spaces), the name, the date dd.mm.yyyy and the
+  // time of day hh:mm:ss.
+  const RECORD = 128;
+  const WHOLE_FILE = 48 * RECORD;
+  const LEVELS = ['EASY', 'MEDIUM', 'HARD'];
+
+  function field(bytes, record, from, width) {
+    const at = record * RECORD + from;
+    return String.fromCharCode.apply(null, bytes.subarray(at, at + width));
+  }
+
+  // Why the bytes are no highscore file, or null when they are one.
+  function fileProblem(bytes) {
+    if (bytes.length < WHOLE_FILE) return 'is ' + bytes.length + ' bytes long, less than a highscore file';
+    for (let r = 0; r < 48; r++) {
+      if (!/^[0-9]+ *$/.test(field(bytes, r, 0, 4))) return 'has no time in record ' + (r + 1);
+      if (!/^[0-9]{2}\.[0-9]{2}\.[0-9]{4}$/.test(field(bytes, r, 29, 10))) return 'has no date in record ' + (r + 1);
+      if (!/^[0-9]{2}:[0-9]{2}:[0-9]{2}$/.test(field(bytes, r, 39, 8))) return 'has no time of day in record ' + (r + 1);
+    }
+    return null;
+  }
+
+  function isEntry(bytes, record) { return field(bytes, record, 0, 4).trim() !== '9999'; }
+
+  // The entries (places 1 to 15) of each level, as the records' first 47 bytes.
+  function entries(bytes) {
+    return LEVELS.map((level, l) => {
+      const list = [];
+      for (let r = 16 * l; r < 16 * l + 15; r++) if (isEntry(bytes, r)) list.push(bytes.slice(r * RECORD, r * RECORD + 47));
+      return list;
+    });
+  }
+
+  function timeOf(record) { return parseInt(String.fromCharCode.apply(null, record.subarray(0, 4)), 10); }
+
+  function sameRecord(a, b) { return a.every((byte, i) => byte === b[i]); }
+
+  function emptyPlace() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    const text = '9999' + 'Noname'.padEnd(25) + two(now.getDate()) + '.' + two(now.getMonth() + 1) + '.' +
+                 now.getFullYear() + two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds());
+    return Uint8Array.from(text, (c) => c.charCodeAt(0));
+  }
+
+  // The browser's own file with the imported entries added: per level the fastest
+  // 15 of both, in the order the game keeps (equal times: the browser's own first),
+  // an entry found in both counted once.
+  function merge(own, imported) {
+    const result = new Uint8Array(Math.max(own.length, WHOLE_FILE));
+    result.set(own);
+    const mine = entries(own);
+    const theirs = entries(imported);
+    for (let l = 0; l < LEVELS.length; l++) {
+      const all = mine[l].slice();
+      for (const record of theirs[l]) if (!all.some((kept) => sameRecord(kept, record))) all.push(record);
+      all.sort((a, b) => timeOf(a) - timeOf(b));  // a stable sort
+      for (let place = 0; place < 15; place++) {
+        const at = (16 * l + place) * RECORD;
+        result.fill(0, at, at + RECORD);
+        result.set(place < all.length ? all[place] : emptyPlace(), at);
+      }
+    }
+    return result;
+  }
+
+  function counts(bytes) {
+    return entries(bytes).map((list, l) => list.length + ' ' + LEVELS[l]).join(', ');
+  }
+
+  let undoValue;  // the stored value before the last import, while it can be restored
+  const undoButton = document.getElementById('undo-import');
+
+  function storeUnderLock(value, done) {
+    return withLock(FILE_NAME, true, 5000, () => {
+      const before = storeGet(FILE_NAME);
+      const next = typeof value === 'function' ? value(before.value) : value;
+      const failure = next === null ? storeRemove(FILE_NAME) : storeSet(FILE_NAME, next);
+      done(failure, before.value);
+    }).catch(() => say('The game in another tab keeps the highscores busy; nothing was changed.'));
+  }
+
+  function failureText(failure) {
+    return failure === 61 ? 'The browser\u2019s storage is full' : 'This browser does not let the page use its storage';
+  }
+
+  function ownBytes(value) {
+    try {
+      const bytes = value === null ? null : fromBase64(value);
+      return bytes && !fileProblem(bytes) ? bytes : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function importBytes(name, imported) {
+    const problem = fileProblem(imported);
+    if (problem) {
+      say(name + ' ' + problem + '; nothing was imported.');
+      return;
+    }
+    const panel = document.getElementById('import-choice');
+    if (!panel) return;
+    panel.querySelector('p').textContent = name + ' holds ' + counts(imported) +
+        ' entries. Replace the highscores of this browser with them, or merge the two?';
+    panel.hidden = false;
+    const finish = (how) => {
+      panel.hidden = true;
+      canvas.focus({ preventScroll: true });
+      if (how === null) {
+        say('Nothing was imported.');
+        return;
+      }
+      storeUnderLock((value) => {
+        const own = ownBytes(value);
+        return toBase64(how === 'merge' && own ? merge(own, imported) : imported);
+      }, (failure, before) => {
+        if (failure !== 0) {
+          say(failureText(failure) + '; nothing was imported.');
+          return;
+        }
+        undoValue = before;
+        if (undoButton) undoButton.hidden = false;
+        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.');
+      });
+    };
+    panel.querySelector('[data-choice="replace"]').onclick = () => finish('replace');
+    panel.querySelector('[data-choice="merge"]').onclick = () => finish('merge');
+    panel.querySelector('[data-choice="cancel"]').onclick = () => finish(null);
+    panel.querySelector('[data-choice="merge"]').focus();
+  }
+
   function importFile(file) {
     if (file.size > LARGEST_IMPORT) {
       say(file.name + ' is too large for a highscore file.');
       return;
     }
-    file.arrayBuffer().then((buffer) => {
-      const failure = storeSet(FILE_NAME, toBase64(new Uint8Array(buffer)));
-      if (failure === 0) say('Imported ' + file.name + '; the highscore tables show it from now on.');
-      else if (failure === 61) say('The browser\u2019s storage is full; nothing was imported.');
-      else say('This browser does not let the page use its storage; nothing was imported.');
-    }, () => say(file.name + ' could not be read.'));
+    file.arrayBuffer().then((buffer) => importBytes(file.name, new Uint8Array(buffer)),
+                            () => say(file.name + ' could not be read.'));
   }
+
+  function undoImport() {
+    if (undoValue === undefined) return;
+    const value = undoValue;
+    storeUnderLock(value, (failure) => {
+      if (failure !== 0) {
+        say(failureText(failure) + '; the import stays.');
+        return;
+      }
+      undoValue = undefined;
+      if (undoButton) undoButton.hidden = true;
+      say('The highscores are as they were before the import.');
+    });
+  }
+  if (undoButton) undoButton.addEventListener('click', () => { undoButton.blur(); undoImport(); });
 
   const exportButton = document.getElementById('export');
   const importButton = document.getElementById('import');
@@ -372,6 +558,8 @@
     storeGet,
     storeSet,
     storeRemove,
+    storeHold,
+    storeLetGo,
     fixedMines: fixedMines(),
     cp437High: CP437_HIGH,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),

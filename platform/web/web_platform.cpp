@@ -99,6 +99,15 @@ EM_JS(int, js_store_set, (const char* name, const char* value), {
 EM_JS(int, js_store_remove, (const char* name), {
     return Module.sapperon.storeRemove(UTF8ToString(name));
 });
+
+// 0 once the lock is had, or the failure number when it could not be had in time.
+EM_ASYNC_JS(int, js_store_hold, (const char* name, int exclusive, double milliseconds), {
+    return await Module.sapperon.storeHold(UTF8ToString(name), exclusive !== 0, milliseconds);
+});
+
+EM_JS(void, js_store_let_go, (const char* name), {
+    Module.sapperon.storeLetGo(UTF8ToString(name));
+});
 // clang-format on
 
 namespace sapperon {
@@ -153,6 +162,14 @@ void LocalStorage::set(const std::string& name, const std::string& value) {
     const int failure = js_store_set(name.c_str(), value.c_str());
     if (failure != 0) throw Failure(failure, "storing the highscores in the browser");
 }
+
+void LocalStorage::hold(const std::string& name, FileHold kind) {
+    const int failure =
+        js_store_hold(name.c_str(), kind == FileHold::exclusive ? 1 : 0, file_hold_wait_seconds * 1000.0);
+    if (failure != 0) throw Failure(failure, "waiting for the highscores in another tab");
+}
+
+void LocalStorage::let_go(const std::string& name) noexcept { js_store_let_go(name.c_str()); }
 
 void LocalStorage::remove(const std::string& name) {
     const int failure = js_store_remove(name.c_str());

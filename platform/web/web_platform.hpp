@@ -24,6 +24,10 @@ public:
     std::optional<std::string> get(const std::string& name) override;
     void set(const std::string& name, const std::string& value) override;
     void remove(const std::string& name) override;
+    // A Web Lock of the value's name, which the game in every tab of the page and
+    // the page's import ask for as well.
+    void hold(const std::string& name, FileHold kind) override;
+    void let_go(const std::string& name) noexcept override;
 };
 
 class WebPlatform final : public Platform {

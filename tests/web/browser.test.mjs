@@ -273,7 +273,12 @@ test('export saves the stored file and import replaces it', async (t) => {
   const changed = Buffer.from(exported);
   changed.write('42  Imported                 ', 0, 'latin1');
   await page.setInputFiles('#import-file', { name: FILE, mimeType: 'application/octet-stream', buffer: changed });
+  // The page says what the file holds and asks whether to replace or merge.
+  await until(page, () => !document.getElementById('import-choice').hidden);
+  assert.match(await page.textContent('#import-choice p'), /holds 1 EASY, 0 MEDIUM, 0 HARD entries/);
+  await page.click('[data-choice="replace"]');
   await until(page, () => document.getElementById('message').textContent.startsWith('Imported'));
+  assert.equal(await page.isHidden('#undo-import'), false);
   assert.deepEqual(await storedFile(page), [...changed]);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');

@@ -118,6 +118,39 @@ TEST_F(WindowsFiles, ASaveWaitsWhileAnotherGameHoldsTheLock) {
     EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(128, 7));
 }
 
+TEST_F(WindowsFiles, AHoldKeepsOtherGamesOutUntilItsRelease) {
+    // A save reads, changes and writes under one hold: another game's read waits
+    // for all of it, and a hold ends with the file's close as well.
+    auto file = files.open(file_name);
+    file->hold(FileHold::exclusive);
+    file->hold(FileHold::exclusive);  // held once, however often asked
+    file->write(1, std::vector<Record>{record_of(1)});
+    bool released = false;
+    Record seen{};
+    std::thread other([&] {
+        WindowsFileSystem other_files{directory.path()};
+        auto other_file = other_files.open(file_name);
+        other_file->read(1, seen);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    file->write(1, std::vector<Record>{record_of(2)});
+    released = true;
+    file->release();
+    other.join();
+    EXPECT_TRUE(released);
+    EXPECT_EQ(seen, record_of(2));
+    file->hold(FileHold::shared);
+    file->close();
+    // Another game may write at once (it would fail after waiting 10 s for a hold
+    // that the close had kept).
+    std::thread writer([&] {
+        WindowsFileSystem other_files{directory.path()};
+        other_files.open(file_name)->write(1, std::vector<Record>{record_of(3)});
+    });
+    writer.join();
+    EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(128, 3));
+}
+
 TEST_F(WindowsFiles, FailuresCarryTheReportedNumbers) {
     std::filesystem::create_directory(directory / "HIG.DIR");
     EXPECT_EQ(failure_of([&] { files.open("HIG.DIR"); }), failure_number::path_file_access_error);
