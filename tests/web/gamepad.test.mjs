@@ -4,36 +4,18 @@
 // is connected.
 //
 //   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-import { serve } from './server.mjs';
+import { shareBrowser } from './chromium.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
 const DOWN = 256 + 80;
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(site);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = shareBrowser(site);
 
 // The fake pad, and a count of the page's looks at the pads and of the keys they gave.
 function fakePad() {
@@ -89,7 +71,7 @@ const padState = (page) =>
   page.evaluate(() => ({ looks: window.testPad.looks, keys: [...window.testPad.keys], times: [...window.testPad.times] }));
 
 test('a pad plays the menu: the d-pad moves it, a held direction repeats, A takes the entry', async (t) => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 } });
   t.after(() => context.close());
   await addScreenReader(context);
   await context.addInitScript(fakePad);
@@ -97,7 +79,7 @@ test('a pad plays the menu: the d-pad moves it, a held direction repeats, A take
   const faults = [];
   page.on('pageerror', (error) => faults.push(String(error)));
   t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
-  await page.goto(server.url + 'index.html');
+  await page.goto(shared.server.url + 'index.html');
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   await menuSelected(page, 0);
   // No pad yet: the page never looks for one.
