@@ -560,6 +560,7 @@
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     pushKey,
     nextRepeat,
+    keysWaiting: () => keys.length,
     wait,
     canvasSize: () => [canvas.width, canvas.height],
     setView: (shown) => { view = shown; },
