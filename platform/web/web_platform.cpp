@@ -9,6 +9,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/key_buffer.hpp"
+#include "platform/key_repeat.hpp"
 #include "platform/render.hpp"
 
 // The page's side of these calls is page.js, which keeps its state in
@@ -39,6 +40,11 @@ EM_JS(int, js_whole_scaling, (), {
 
 EM_JS(void, js_set_key_capacity, (int capacity), {
     Module.sapperon.keyCapacity = capacity;
+});
+
+// How the keys the page makes itself (the touch pad's, a gamepad's) repeat while held.
+EM_JS(void, js_set_key_repeat, (double delay_ms, double interval_ms), {
+    Module.sapperon.keyRepeat = {delay: delay_ms, interval: interval_ms};
 });
 
 // Where the screen can be tapped; no columns: nowhere.
@@ -197,6 +203,7 @@ WebPlatform::WebPlatform() : voice_(std::make_unique<LiveRegions>()) {
     }
     if (js_whole_scaling() != 0) scale_mode_ = ScaleMode::whole;
     js_set_key_capacity(static_cast<int>(KeyBuffer::capacity));
+    js_set_key_repeat(static_cast<double>(key_repeat_delay_ms), static_cast<double>(key_repeat_interval_ms));
     set_mode(VideoMode::text);
 }
 
