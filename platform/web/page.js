@@ -276,6 +276,7 @@
   function keeperDatabase() {
     if (!keeper) {
       keeper = new Promise((resolve) => {
+        setTimeout(() => resolve(null), 3000);  // a database that never opens is none
         try {
           const request = indexedDB.open('sapperon', 1);
           request.onupgradeneeded = () => request.result.createObjectStore('values');
