@@ -143,7 +143,8 @@
         if (wake === done) wake = null;
         resolve();
       };
-      const timer = setTimeout(done, Math.max(0, milliseconds));
+      // A wait below zero has no timeout: only a key ends it.
+      const timer = milliseconds < 0 ? undefined : setTimeout(done, milliseconds);
       if (wakeOnKey) wake = done;
     });
   }

@@ -149,10 +149,21 @@ export async function addScreenReader(context) {
   await context.addInitScript(installReader, fontTables());
 }
 
-// Waits until fn (run in the page with arg) returns a truthy value; returns it.
+// Waits until fn (run in the page with arg) returns a truthy value; returns it.  A
+// fault in the page (an exception, the game's code stopping on a trap) ends the
+// wait at once with that fault, instead of at the timeout.
 export async function until(page, fn, arg, timeout = 15000) {
-  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
-  return handle.jsonValue();
+  let onFault;
+  const fault = new Promise((resolve, reject) => {
+    onFault = (error) => reject(new Error(`fault in the page while waiting: ${error}`));
+    page.on('pageerror', onFault);
+  });
+  try {
+    const handle = await Promise.race([page.waitForFunction(fn, arg, { timeout, polling: 50 }), fault]);
+    return await handle.jsonValue();
+  } finally {
+    page.off('pageerror', onFault);
+  }
 }
 
 // The game's rule for the picture's area on a display (platform/scaling.cpp).
