@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <version>
 
 #include "platform/cp437.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -63,10 +65,15 @@ double decimal(std::string_view text, std::string_view what) {
     const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : rest.substr(point + 1);
     const bool shape_ok = (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction)) &&
                           (!whole.empty() || !fraction.empty()) && rest.size() <= 30;
+    if (!shape_ok) throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
     double value = 0;
-    if (!shape_ok || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
-        throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
-    }
+#if defined(__cpp_lib_to_chars)
+    std::from_chars(text.data(), text.data() + text.size(), value);
+#else
+    // (the browser's C++ library reads no floating point with from_chars; the
+    // text is a plain decimal, and its C locale is the only one)
+    value = std::strtod(std::string(text).c_str(), nullptr);
+#endif
     return value;
 }
 
