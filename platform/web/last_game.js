@@ -1,11 +1,12 @@
 // "Save last game": the last game as two downloads, sapperon-NNN.replay (a script
 // that sapperon-headless plays, pixel for pixel as the game was seen) and
-// sapperon-NNN.gif (the game as an animated GIF).  The program films the replay
-// itself and hands over the GIF's frames, the first whole and then each changed
-// rectangle with its delay; omggif's GifWriter writes them in the page's 16
-// colours.  The site loads the writer (gif-writer.js) the first time it is
-// needed, and the service worker keeps it for playing offline; the single-file
-// page carries it.  The files are numbered with a counter kept in localStorage.
+// sapperon-NNN.gif (the game as an animated GIF).  The game hands over the replay;
+// the film module (sapperon-film) plays it again as the driver does and hands
+// over the GIF's frames, the first whole and then each changed rectangle with its
+// delay; omggif's GifWriter writes them in the game's 16 colours.  The site
+// fetches the film module and the writer (gif-writer.js) the first time they are
+// needed, and its service worker keeps them for playing offline; the single-file
+// page carries both.  The files are numbered with a counter kept in localStorage.
 (function () {
   'use strict';
 
@@ -15,7 +16,8 @@
 
   const button = document.getElementById('save-game');
   const doubled = document.getElementById('gif-double');
-  let film = null;     // what the program hands over while it films the game
+  let replay = null;   // the replay the game hands over
+  let film = null;     // what the film module hands over while it films the game
   let problem = '';    // why it could not
   let saving = false;
   let over = false;    // the program has a game that is over
@@ -30,27 +32,55 @@
       over = isOver;
       enable();
     },
-    begin: (replay, note, palette) => { film = { replay, note, palette, frames: [] }; },
+    replay: (text) => { replay = text; },
+    begin: (text, note, palette) => { film = { replay: text, note, palette, frames: [] }; },
     frame: (frame) => film.frames.push(frame),
     problem: (message) => { problem = message; },
   };
 
-  let writerLoaded = null;
-  function loadWriter() {
-    if (typeof window.GifWriter === 'function') return Promise.resolve(window.GifWriter);
-    if (!writerLoaded) {
-      writerLoaded = new Promise((resolve, reject) => {
+  // Resolves with what the script defines (its global `name`), fetching it once.
+  const scripts = {};
+  function loadScript(file, name) {
+    if (window[name]) return Promise.resolve(window[name]);
+    if (!scripts[file]) {
+      scripts[file] = new Promise((resolve, reject) => {
         const script = document.createElement('script');
-        script.src = 'gif-writer.js';
-        script.onload = () => (typeof window.GifWriter === 'function' ? resolve(window.GifWriter) : reject());
-        script.onerror = () => reject();
+        script.src = file;
+        script.onload = () => (window[name] ? resolve(window[name]) : reject(new Error(file)));
+        script.onerror = () => reject(new Error(file));
         document.head.appendChild(script);
       }).catch((error) => {
-        writerLoaded = null;  // the next press tries again
+        delete scripts[file];  // the next press tries again
         throw error;
       });
     }
-    return writerLoaded;
+    return scripts[file];
+  }
+
+  let filmModule = null;
+  function loadFilm() {
+    if (!filmModule) {
+      filmModule = loadScript('sapperon-film.js', 'SapperonFilm')
+        .then((make) => make({ sapperon: { lastGame: Module.sapperon.lastGame } }))
+        .catch((error) => {
+          filmModule = null;
+          throw error;
+        });
+    }
+    return filmModule;
+  }
+
+  // The film of the replay, through the film module.
+  async function filmOf(text) {
+    const filmer = await loadFilm();
+    const bytes = new TextEncoder().encode(text + '\0');
+    const at = filmer._malloc(bytes.length);
+    filmer.HEAPU8.set(bytes, at);
+    try {
+      return filmer._sapperon_film_replay(at) !== 0;
+    } finally {
+      filmer._free(at);
+    }
   }
 
   // Every pixel of the frame as a square of scale x scale.
@@ -121,17 +151,30 @@
 
   async function save() {
     const tell = Module.sapperon.tell;
+    replay = null;
     film = null;
     problem = '';
     let filmed = false;
+    let unfilmed = '';  // why there is a replay but no film
     try {
-      filmed = Module._sapperon_film_last_game() !== 0;
+      // The single-file page films at once; the site's game hands over the replay.
+      filmed = Module._sapperon_save_last_game() !== 0;
+      if (filmed && !film && replay !== null) {
+        filmed = false;
+        try {
+          await loadFilm();
+        } catch (error) {
+          unfilmed = 'the page could not load its film module';
+        }
+        if (!unfilmed) filmed = await filmOf(replay);
+      }
     } catch (error) {
       problem = 'The last game could not be played again.';
     }
-    const game = film;
+    const game = film || (unfilmed ? { replay, note: /^# TEST MINES/m.test(replay) } : null);
     film = null;
-    if (!filmed || !game) {
+    replay = null;
+    if (!game || (!filmed && !unfilmed)) {
       tell(problem || 'There is no game to save yet.');
       return;
     }
@@ -139,10 +182,15 @@
     const test = game.note ? ' (a game with test mines)' : '';
     Module.sapperon.download(stem + '.replay', game.replay, 'text/plain');
     let GifWriter;
-    try {
-      GifWriter = await loadWriter();
-    } catch (error) {
-      tell('Saved ' + stem + '.replay' + test + '; the GIF was not made: the page could not load its GIF writer.');
+    if (!unfilmed) {
+      try {
+        GifWriter = await loadScript('gif-writer.js', 'GifWriter');
+      } catch (error) {
+        unfilmed = 'the page could not load its GIF writer';
+      }
+    }
+    if (unfilmed) {
+      tell('Saved ' + stem + '.replay' + test + '; the GIF was not made: ' + unfilmed + '.');
       return;
     }
     const scale = doubled && doubled.checked ? 2 : 1;

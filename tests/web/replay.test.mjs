@@ -3,7 +3,8 @@
 // built sapperon-headless ends on the picture the browser showed, and the GIF
 // holds exactly the frames, rectangles and delays of the GIF sapperon-headless
 // makes of the same replay (whose frames the desktop tests check against the
-// driver's snaps).  Games on test mines are marked so; the save works offline.
+// driver's snaps).  Games on test mines are marked so; the save works offline
+// and in the single-file page opened from disk.
 //
 //   SAPPERON_WEB_SITE=build/web/platform/web/site SAPPERON_HEADLESS=build/debug/platform/headless/sapperon-headless \
 //     node --test tests/web/replay.test.mjs
@@ -14,7 +15,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 import { shareBrowser } from './chromium.mjs';
@@ -36,7 +37,7 @@ const MINES = '1,2,3,4,5,6,7,8,9,10';
 
 const shared = shareBrowser(site);
 
-async function open(t, { query = '', offline = false } = {}) {
+async function open(t, { query = '', offline = false, url } = {}) {
   const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
   t.after(() => context.close());
   await addScreenReader(context);
@@ -45,7 +46,7 @@ async function open(t, { query = '', offline = false } = {}) {
   page.on('pageerror', (error) => faults.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
   t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
-  await page.goto(shared.server.url + 'index.html' + query);
+  await page.goto(url || shared.server.url + 'index.html' + query);
   if (offline) {
     // Once the service worker keeps the site, the page is loaded again without a network.
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -282,4 +283,14 @@ test('a game given up with Esc on random mines is saved unmarked, offline too', 
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   const files = await save(page);
   checkSaved(t, files, 'sapperon-001', final, { testMines: false });
+});
+
+test('the single-file page opened from disk saves the last game as well', async (t) => {
+  const page = await open(t, { url: pathToFileURL(join(site, 'sapperon.html')).href + '?mines=' + MINES });
+  await startGame(page);
+  await page.keyboard.press('Enter');  // on a mine
+  await until(page, () => !document.getElementById('save-game').disabled);
+  const final = await picture(page);
+  const files = await save(page);
+  checkSaved(t, files, 'sapperon-001', final, { testMines: true });
 });
