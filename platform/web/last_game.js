@@ -15,7 +15,6 @@
   const HEIGHT = 480;
 
   const button = document.getElementById('save-game');
-  const doubled = document.getElementById('gif-double');
   let replay = null;   // the replay the game hands over
   let film = null;     // what the film module hands over while it films the game
   let problem = '';    // why it could not
@@ -149,7 +148,7 @@
     }
   }
 
-  async function save() {
+  async function save(scale) {
     const tell = Module.sapperon.tell;
     replay = null;
     film = null;
@@ -193,20 +192,20 @@
       tell('Saved ' + stem + '.replay' + test + '; the GIF was not made: ' + unfilmed + '.');
       return;
     }
-    const scale = doubled && doubled.checked ? 2 : 1;
     Module.sapperon.download(stem + '.gif', encode(GifWriter, game, scale), 'image/gif');
     tell('Saved ' + stem + '.replay and ' + stem + '.gif' + test + '.');
   }
 
   if (button) {
-    button.addEventListener('click', () => {
+    button.addEventListener('click', (event) => {
+      const scale = event.shiftKey ? 2 : 1;  // the GIF at 1280x960
       button.blur();
       if (saving || !over) return;
       saving = true;
       enable();
       Module.sapperon.tell('Saving the last game\u2026');
       // (after the message has been drawn: filming a long game takes a moment)
-      requestAnimationFrame(() => setTimeout(() => save().finally(() => {
+      requestAnimationFrame(() => setTimeout(() => save(scale).finally(() => {
         saving = false;
         enable();
       })));

@@ -69,7 +69,7 @@ async function startGame(page) {
 }
 
 // Presses "Save last game" and takes both downloads: { name: text or bytes }.
-async function save(page) {
+async function save(page, modifiers = []) {
   await until(page, () => !document.getElementById('save-game').disabled);
   const downloads = [];
   const taken = new Promise((done) => {
@@ -81,7 +81,7 @@ async function save(page) {
       }
     });
   });
-  await page.click('#save-game');
+  await page.click('#save-game', { modifiers });
   await taken;
   const files = {};
   for (const download of downloads) files[download.suggestedFilename()] = readFileSync(await download.path());
@@ -255,9 +255,8 @@ test('a won game on test mines is saved, and the next save takes the next number
   assert.ok(again['sapperon-002.replay'].equals(files['sapperon-001.replay']));
 });
 
-test('a lost game is saved with its GIF at 2x', async (t) => {
+test('a lost game is saved with its GIF at 2x (Shift and the button)', async (t) => {
   const page = await open(t, { query: '?mines=' + MINES });
-  await page.check('#gif-double');
   await startGame(page);
   await page.keyboard.press('ArrowRight');
   await page.waitForTimeout(2600);  // a pause of more than two seconds, shortened in the GIF
@@ -265,7 +264,7 @@ test('a lost game is saved with its GIF at 2x', async (t) => {
   await page.keyboard.press('Enter');  // on a mine
   await until(page, () => !document.getElementById('save-game').disabled);
   const final = await picture(page);
-  const files = await save(page);
+  const files = await save(page, ['Shift']);
   checkSaved(t, files, 'sapperon-001', final, { testMines: true, scale: 2 });
 });
 
