@@ -67,7 +67,7 @@ private:
     ScreenArea area_;
     int canvas_width_ = -1;  // the canvas in device pixels, as last drawn
     int canvas_height_ = -1;
-    std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
+    std::vector<std::uint32_t> rgba_;    // the pixels handed to the canvas
     bool last_game_over_shown_ = false;  // as the page was last told
 };
 
