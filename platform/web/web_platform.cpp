@@ -9,6 +9,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/key_buffer.hpp"
+#include "platform/key_repeat.hpp"
 #include "platform/render.hpp"
 
 // The page's side of these calls is page.js, which keeps its state in
@@ -39,6 +40,23 @@ EM_JS(int, js_whole_scaling, (), {
 
 EM_JS(void, js_set_key_capacity, (int capacity), {
     Module.sapperon.keyCapacity = capacity;
+});
+
+// How the keys the page makes itself (the touch pad's, a gamepad's) repeat while held.
+EM_JS(void, js_set_key_repeat, (double delay_ms, double interval_ms), {
+    Module.sapperon.keyRepeat = {delay: delay_ms, interval: interval_ms};
+});
+
+// Where the screen can be tapped; no columns: nowhere.
+EM_JS(void, js_tap_grid, (int left, int top, int cell_width, int cell_height, int columns, int rows,
+                          int cursor_column, int cursor_row, int long_press_marks), {
+    Module.sapperon.setTapGrid(columns > 0 ? {left, top, cellWidth: cell_width, cellHeight: cell_height, columns,
+                                              rows, cursorColumn: cursor_column, cursorRow: cursor_row,
+                                              longPressMarks: long_press_marks !== 0} : null);
+});
+
+EM_JS(void, js_text_entry, (int active), {
+    Module.sapperon.textEntry(active !== 0);
 });
 
 EM_JS(int, js_take_key, (), {
@@ -190,6 +208,7 @@ WebPlatform::WebPlatform() : voice_(std::make_unique<LiveRegions>()) {
     }
     if (js_whole_scaling() != 0) scale_mode_ = ScaleMode::whole;
     js_set_key_capacity(static_cast<int>(KeyBuffer::capacity));
+    js_set_key_repeat(static_cast<double>(key_repeat_delay_ms), static_cast<double>(key_repeat_interval_ms));
     set_mode(VideoMode::text);
 }
 
@@ -228,15 +247,20 @@ void WebPlatform::present() {
     }
 }
 
-double WebPlatform::wait_limit(double now_ms) {
-    // A little after the turn of the second, so that the clock reads the new one.
-    double limit = 1000 - std::fmod(now_ms, 1000) + 2;
+double WebPlatform::wait_limit(double now_ms, bool clock_watched) {
+    // While the game watches the clock, a little after the turn of the second, so
+    // that the clock reads the new one; otherwise no limit (below zero).
+    double limit = clock_watched ? 1000 - std::fmod(now_ms, 1000) + 2 : -1;
     const auto now = static_cast<std::uint64_t>(std::max(0.0, now_ms));
-    if (const auto blink = presenter_.next_change(now)) limit = std::min(limit, static_cast<double>(*blink - now) + 1);
+    if (const auto blink = presenter_.next_change(now)) {
+        const double until_blink = static_cast<double>(*blink - now) + 1;
+        limit = limit < 0 ? until_blink : std::min(limit, until_blink);
+    }
     return limit;
 }
 
 std::string WebPlatform::poll_key() {
+    const bool clock_watched = take_clock_read();
     present();
     const bool over = last_game_over && last_game_over();
     if (over != last_game_over_shown_) {
@@ -246,14 +270,14 @@ std::string WebPlatform::poll_key() {
     int code = js_take_key();
     if (code < 0) {
         voice_.flush();  // what the last key made the game say, with its picture
-        js_wait(wait_limit(js_now()), 1);
+        js_wait(wait_limit(js_now(), clock_watched), 1);
         present();
         code = js_take_key();
     }
     return key_string(code);
 }
 
-LocalTime WebPlatform::local_time() {
+LocalTime WebPlatform::read_clock() {
     int fields[7] = {};
     js_local_time(fields);
     LocalTime t;
@@ -275,7 +299,8 @@ void WebPlatform::pause(double seconds) {
     present();
     voice_.flush();
     for (double now = js_now(); now < end; now = js_now()) {
-        js_wait(std::min(end - now, wait_limit(now)), 0);
+        const double limit = wait_limit(now, false);
+        js_wait(limit < 0 ? end - now : std::min(end - now, limit), 0);
         present();
     }
 }
@@ -286,6 +311,15 @@ std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count, in
         if (n < 1 || n > cell_count) return std::nullopt;
     return fixed_mines_;
 }
+
+void WebPlatform::show_tap_grid(const TapGrid& grid) {
+    if (grid == tap_grid_) return;
+    tap_grid_ = grid;
+    js_tap_grid(grid.left, grid.top, grid.cell_width, grid.cell_height, grid.columns, grid.rows, grid.cursor_column,
+                grid.cursor_row, grid.long_press_marks ? 1 : 0);
+}
+
+void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
 
 void WebPlatform::finish(bool fault) {
     present();

@@ -36,7 +36,7 @@ public:
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
-    LocalTime local_time() override;
+    LocalTime read_clock() override;
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
@@ -46,6 +46,10 @@ public:
     // The page's address may fix the mines (a test aid): "?mines=1,2,3" puts every
     // game with that many mines on exactly those cells.
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
+    // The page turns taps on the picture into keys (touch.js) and puts its screen
+    // keyboard away when the typing is done.
+    void show_tap_grid(const TapGrid& grid) override;
+    void text_entry(bool active) override;
 
     // Shows what changed since the last call.
     void present();
@@ -53,9 +57,10 @@ public:
     void finish(bool fault);
 
 private:
-    // Milliseconds to wait for a key: until just after the clock's next second or
-    // the next blink of the text screen, whichever comes first.
-    double wait_limit(double now_ms);
+    // Milliseconds to wait for a key: until just after the clock's next second
+    // while the game watches the clock, or the next blink of the text screen,
+    // whichever comes first; below zero when there is nothing to wake for.
+    double wait_limit(double now_ms, bool clock_watched);
 
     LocalStorage store_;
     StoredFileSystem files_{store_};
@@ -68,6 +73,7 @@ private:
     int canvas_width_ = -1;  // the canvas in device pixels, as last drawn
     int canvas_height_ = -1;
     std::vector<std::uint32_t> rgba_;    // the pixels handed to the canvas
+    TapGrid tap_grid_;                   // as the page last heard it
     bool last_game_over_shown_ = false;  // as the page was last told
 };
 

@@ -99,11 +99,19 @@ public:
     int beeps = 0;
     double paused = 0;
     int polls = 0;
+    // For every poll, whether the game had read the clock since the poll before:
+    // where it had not, a real backend waits for a key without a timeout.
+    std::vector<bool> clock_watched;
     MemoryFileSystem file_system;
     std::optional<std::vector<int>> fixed_mines;
     // With a voice the game makes its phrases, which land here.
     bool voice = false;
     std::vector<std::string> said;
+    // Where the screen could be tapped, as last given and as it stood at each poll;
+    // every start (true) and end (false) of typing.
+    TapGrid tap_grid;
+    std::vector<TapGrid> tap_grid_at_poll;
+    std::vector<bool> text_entries;
 
     void press(const std::string& key, int count = 1) {
         for (int i = 0; i < count; ++i) keys.push_back(key);
@@ -133,13 +141,15 @@ public:
 
     std::string poll_key() override {
         ++polls;
+        clock_watched.push_back(take_clock_read());
+        tap_grid_at_poll.push_back(tap_grid);
         if (seconds_per_poll > 0) advance(seconds_per_poll);
         if (keys.empty()) throw OutOfKeys();
         std::string key = keys.front();
         keys.pop_front();
         return key;
     }
-    LocalTime local_time() override { return now; }
+    LocalTime read_clock() override { return now; }
     void beep() override { ++beeps; }
     void pause(double seconds) override {
         paused += seconds;
@@ -148,6 +158,8 @@ public:
     FileSystem& files() override { return file_system; }
     bool speaks() const override { return voice; }
     void say(const std::string& phrase, Urgency) override { said.push_back(phrase); }
+    void show_tap_grid(const TapGrid& grid) override { tap_grid = grid; }
+    void text_entry(bool active) override { text_entries.push_back(active); }
     std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();
