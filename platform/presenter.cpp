@@ -36,7 +36,8 @@ constexpr int band_gap = 4;
 DirtyRect changed_bands(const std::uint8_t* now, const std::uint8_t* before, int width, const DirtyRect& rect,
                         std::vector<DirtyRect>& bands) {
     DirtyRect changed;
-    const auto columns = static_cast<std::size_t>(rect.x2 - rect.x1 + 1);
+    const int count = rect.x2 - rect.x1 + 1;
+    const auto columns = static_cast<std::size_t>(count);
     for (int y = rect.y1; y <= rect.y2; ++y) {
         const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + rect.x1;
         const std::uint8_t* now_row = now + start;
@@ -44,7 +45,7 @@ DirtyRect changed_bands(const std::uint8_t* now, const std::uint8_t* before, int
         if (std::memcmp(now_row, old_row, columns) == 0) continue;
         int first = 0;
         while (now_row[first] == old_row[first]) ++first;
-        int last = static_cast<int>(columns) - 1;
+        int last = count - 1;
         while (now_row[last] == old_row[last]) --last;
         if (!bands.empty() && y - bands.back().y2 < band_gap) {
             bands.back().add(rect.x1 + first, y, rect.x1 + last, y);
@@ -102,10 +103,10 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         if (dirty.empty() || dirty.y1 >= height) return {};
         const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
         const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
+        const int drawn_width = drawn.x2 - drawn.x1 + 1;
         for (int y = drawn.y1; y <= drawn.y2; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
-            std::memcpy(&graphics_shown_[start], graphics_pixels_ + start,
-                        static_cast<std::size_t>(drawn.x2 - drawn.x1 + 1));
+            std::memcpy(&graphics_shown_[start], graphics_pixels_ + start, static_cast<std::size_t>(drawn_width));
         }
         return changed;
     }
