@@ -32,6 +32,11 @@ void prepare_process() {
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = note_stop_signal;
+    // A call the signal comes in the middle of goes on (a write of the output
+    // into a full pipe is not cut short), and a second signal of the same kind
+    // has its usual effect: a program that does not come to an end can still be
+    // stopped.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
 }

@@ -59,6 +59,9 @@ public:
         : native_files_(std::move(directory)), files_(native_files_) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
+    // Called first at every poll and every pause (also inside a wait); it may
+    // throw ProgramStopped to end the run there.
+    std::function<void()> on_every_poll;
 
     std::string poll_key() override;
     LocalTime local_time() override { return clock_.local_time(); }
