@@ -29,6 +29,9 @@ struct Mix {
     }
 };
 
+// The index of a pair of palette colours in a table of their mixes.
+unsigned pair_of(std::uint8_t first, std::uint8_t second) { return ((first & 15U) << 4) | (second & 15U); }
+
 }  // namespace
 
 bool parse_scale_mode(std::string_view text, ScaleMode& mode) {
@@ -123,6 +126,51 @@ void Scaler::configure(int picture_width, int picture_height, int area_width, in
     picture_height_ = picture_height;
     x_ = make_axis(picture_width, area_width);
     y_ = make_axis(picture_height, area_height);
+    make_steps();
+}
+
+void Scaler::make_steps() {
+    x_steps_.clear();
+    y_steps_.clear();
+    table_weights_.clear();
+    mixes_.clear();
+    const auto takes_two_at_most = [](const Axis& axis) {
+        return std::all_of(axis.taps.begin(), axis.taps.end(), [](const Tap& tap) { return tap.count <= 2; });
+    };
+    enlarging_ = takes_two_at_most(x_) && takes_two_at_most(y_);
+    if (!enlarging_) return;
+    const auto steps_of = [&](const Axis& axis, std::vector<Step>& steps) {
+        steps.reserve(axis.taps.size());
+        for (const Tap& tap : axis.taps) {
+            if (tap.count == 1) {
+                steps.push_back({tap.first, tap.first, 0});
+                continue;
+            }
+            const std::uint32_t weight = axis.weights[tap.weights];
+            auto it = std::find(table_weights_.begin(), table_weights_.end(), weight);
+            if (it == table_weights_.end()) it = table_weights_.insert(table_weights_.end(), weight);
+            const auto table = static_cast<std::uint32_t>(it - table_weights_.begin() + 1) * 256;
+            steps.push_back({tap.first, tap.first + 1, table});
+        }
+    };
+    steps_of(x_, x_steps_);
+    steps_of(y_, y_steps_);
+}
+
+void Scaler::make_mixes(const std::array<std::uint32_t, 16>& palette) const {
+    mixes_.resize((table_weights_.size() + 1) * 256);
+    for (std::size_t pair = 0; pair < 256; ++pair) mixes_[pair] = palette[pair >> 4];
+    for (std::size_t t = 0; t < table_weights_.size(); ++t) {
+        const std::uint64_t weight = table_weights_[t];
+        std::uint32_t* table = mixes_.data() + (t + 1) * 256;
+        for (std::size_t pair = 0; pair < 256; ++pair) {
+            Mix mix;
+            mix.add(palette[pair >> 4], weight * weight_one);
+            mix.add(palette[pair & 15U], (weight_one - weight) * weight_one);
+            table[pair] = mix.colour();
+        }
+    }
+    mixes_palette_ = palette;
 }
 
 bool Scaler::configured_for(int picture_width, int picture_height, int area_width, int area_height) const {
@@ -152,8 +200,83 @@ PixelRect Scaler::affected(const DirtyRect& changed) const {
     return {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
 }
 
+void Scaler::draw_row(const std::uint8_t* source, const Step* steps, std::size_t width, std::uint32_t* target) const {
+    const std::uint32_t* mixes = mixes_.data();
+    for (std::size_t i = 0; i < width; ++i) {
+        const Step& step = steps[i];
+        target[i] = mixes[step.table + pair_of(source[step.first], source[step.second])];
+    }
+}
+
+void Scaler::draw_mixed_row(const std::uint8_t* above, const std::uint8_t* below, const Step& row, const Step* steps,
+                            std::size_t width, std::uint32_t* target) const {
+    const std::uint32_t* mixes = mixes_.data();
+    const std::uint32_t* row_mixes = mixes + row.table;
+    const std::uint64_t above_weight = table_weights_[row.table / 256 - 1];
+    for (std::size_t i = 0; i < width; ++i) {
+        const Step& step = steps[i];
+        const std::uint8_t a = above[step.first] & 15U;
+        const std::uint8_t b = above[step.second] & 15U;
+        const std::uint8_t c = below[step.first] & 15U;
+        const std::uint8_t d = below[step.second] & 15U;
+        if (a == b && c == d) {
+            // One colour across: a mix between the rows alone.
+            target[i] = row_mixes[pair_of(a, c)];
+        } else if (a == c && b == d) {
+            // The same pair in both rows: a mix along the row alone.
+            target[i] = mixes[step.table + pair_of(a, b)];
+        } else {
+            const std::uint64_t left_weight = table_weights_[step.table / 256 - 1];
+            const std::array<std::uint32_t, 16>& palette = mixes_palette_;
+            Mix mix;
+            mix.add(palette[a], above_weight * left_weight);
+            mix.add(palette[b], above_weight * (weight_one - left_weight));
+            mix.add(palette[c], (weight_one - above_weight) * left_weight);
+            mix.add(palette[d], (weight_one - above_weight) * (weight_one - left_weight));
+            target[i] = mix.colour();
+        }
+    }
+}
+
 void Scaler::draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette, const PixelRect& rect,
                   std::uint32_t* out, std::ptrdiff_t pitch) const {
+    if (!enlarging_) {
+        draw_each_pixel(picture, palette, rect, out, pitch);
+        return;
+    }
+    if (rect.empty()) return;
+    if (mixes_.empty() || palette != mixes_palette_) make_mixes(palette);
+    const Step* steps = x_steps_.data() + rect.x;
+    const auto width = static_cast<std::size_t>(rect.width);
+    // The picture pixels of a row that the rectangle takes.
+    const std::ptrdiff_t span_first = steps[0].first;
+    const auto span = static_cast<std::size_t>(steps[width - 1].second - span_first + 1);
+    const auto row_of = [&](int y) { return picture + static_cast<std::ptrdiff_t>(y) * picture_width_; };
+    // The last row drawn from a single picture row, and that row: a row of the
+    // same pixels is a copy of it (the repeats of a whole multiple, and the many
+    // rows of a picture that repeat the one above).
+    const std::uint32_t* drawn = nullptr;
+    const std::uint8_t* drawn_from = nullptr;
+    for (int row = 0; row < rect.height; ++row) {
+        const Step& step = y_steps_[static_cast<std::size_t>(rect.y) + static_cast<std::size_t>(row)];
+        std::uint32_t* target = out + row * pitch;
+        const std::uint8_t* source = row_of(step.first);
+        if (step.table != 0 && std::memcmp(source + span_first, row_of(step.second) + span_first, span) != 0) {
+            // Between two different rows.
+            draw_mixed_row(source, row_of(step.second), step, steps, width, target);
+        } else if (drawn != nullptr &&
+                   (source == drawn_from || std::memcmp(source + span_first, drawn_from + span_first, span) == 0)) {
+            std::memcpy(target, drawn, width * sizeof(std::uint32_t));
+        } else {
+            draw_row(source, steps, width, target);
+            drawn = target;
+            drawn_from = source;
+        }
+    }
+}
+
+void Scaler::draw_each_pixel(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                             const PixelRect& rect, std::uint32_t* out, std::ptrdiff_t pitch) const {
     if (rect.empty()) return;
     const Tap* x_taps = x_.taps.data() + rect.x;
     const auto width = static_cast<std::size_t>(rect.width);

@@ -61,8 +61,15 @@ public:
     [[nodiscard]] PixelRect affected(const DirtyRect& changed) const;
     // Writes the area pixels of `rect` (from affected()): out points at the
     // target's pixel for rect's top-left corner, pitch counts pixels per row.
+    // Enlarging, every area pixel mixes at most two picture pixels along each
+    // axis; those mixes come from tables of every pair of palette colours, and
+    // rows that repeat are copied.
     void draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette, const PixelRect& rect,
               std::uint32_t* out, std::ptrdiff_t pitch) const;
+    // The same pixels as draw(), each mixed on its own from the picture pixels it
+    // takes: how a shrinking picture is drawn.
+    void draw_each_pixel(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,
+                         const PixelRect& rect, std::uint32_t* out, std::ptrdiff_t pitch) const;
 
 private:
     // The picture pixels one area pixel takes along one axis, with their weights
@@ -81,9 +88,32 @@ private:
     };
     static Axis make_axis(int source, int output);
 
+    // Enlarging: what one area pixel takes along an axis, the picture pixels
+    // `first` and `second` (the same one for a pixel that mixes nothing) and
+    // where the table of the mixes of their colours starts in mixes_.
+    struct Step {
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+        std::uint32_t table = 0;
+    };
+    void make_steps();
+    void make_mixes(const std::array<std::uint32_t, 16>& palette) const;
+    void draw_row(const std::uint8_t* source, const Step* steps, std::size_t width, std::uint32_t* target) const;
+    void draw_mixed_row(const std::uint8_t* above, const std::uint8_t* below, const Step& row, const Step* steps,
+                        std::size_t width, std::uint32_t* target) const;
+
     Axis x_, y_;
     int picture_width_ = 0;
     int picture_height_ = 0;
+    bool enlarging_ = false;  // no area pixel takes more than two picture pixels along either axis
+    std::vector<Step> x_steps_, y_steps_;
+    // The weight of the first of the two picture pixels of each table of mixes.
+    std::vector<std::uint32_t> table_weights_;
+    // One table of 256 colours per weight, indexed by 16 * first + second; the
+    // first table takes the first colour alone.  Made for the palette of the last
+    // draw.
+    mutable std::vector<std::uint32_t> mixes_;
+    mutable std::array<std::uint32_t, 16> mixes_palette_{};
 };
 
 }  // namespace sapperon

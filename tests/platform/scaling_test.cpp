@@ -118,6 +118,44 @@ TEST(Scaling, EdgesAreAtMostOneDisplayPixelSoft) {
     }
 }
 
+TEST(Scaling, TheTablesOfMixesGiveThePixelsMixedOneByOne) {
+    // Noise (every pair of colours side by side) and large patches of one colour
+    // (the fast cases), in any rectangle, in areas of every kind: whole factors,
+    // repeating patterns of mixes, and sizes whose mixes never repeat.
+    const Sizes sizes[] = {{640, 480, 1440, 1080}, {640, 480, 1024, 768},  {640, 480, 1067, 800},
+                           {640, 480, 1280, 960},  {720, 400, 1366, 1025}, {640, 350, 2880, 2160},
+                           {640, 480, 641, 481},   {640, 480, 1919, 1439}, {640, 480, 700, 1000}};
+    std::array<std::uint32_t, 16> rotated_palette{};
+    for (std::size_t i = 0; i < 16; ++i) rotated_palette[i] = (palette[i] << 8) | (palette[i] >> 24);
+    std::mt19937 random(17);
+    for (const Sizes& s : sizes) {
+        Scaler scaler;
+        scaler.configure(s.width, s.height, s.area_width, s.area_height);
+        auto picture = random_picture(s.width, s.height, 23);
+        for (int y = s.height / 2; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x)
+                picture[static_cast<std::size_t>(y) * s.width + x] = (x / 37 + y / 29) % 16;
+        }
+        for (int round = 0; round < 6; ++round) {
+            PixelRect rect{0, 0, s.area_width, s.area_height};
+            if (round > 0) {
+                rect.x = static_cast<int>(random() % s.area_width);
+                rect.y = static_cast<int>(random() % s.area_height);
+                rect.width = 1 + static_cast<int>(random() % (s.area_width - rect.x));
+                rect.height = 1 + static_cast<int>(random() % (s.area_height - rect.y));
+            }
+            // Every other round with the bytes in another order: the tables follow the palette.
+            const auto& colours = round % 2 == 0 ? palette : rotated_palette;
+            std::vector<std::uint32_t> fast(static_cast<std::size_t>(rect.width) * rect.height, 1);
+            std::vector<std::uint32_t> one_by_one(fast.size(), 2);
+            scaler.draw(picture.data(), colours, rect, fast.data(), rect.width);
+            scaler.draw_each_pixel(picture.data(), colours, rect, one_by_one.data(), rect.width);
+            ASSERT_EQ(fast, one_by_one) << s.width << "x" << s.height << " in " << s.area_width << "x" << s.area_height
+                                        << ", round " << round;
+        }
+    }
+}
+
 TEST(Scaling, WholeFactorsRepeatEveryPixel) {
     Scaler scaler;
     scaler.configure(640, 480, 1920, 1440);
