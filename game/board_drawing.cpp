@@ -33,6 +33,20 @@ float grid_column(const Board& board, CellPosition position) {
 float row_offset(const Board& board) { return static_cast<float>(21 - board.height) / 2; }
 float column_offset(const Board& board) { return static_cast<float>(30 - board.width) / 2; }
 
+TapGrid board_tap_grid(const Board& board) {
+    TapGrid grid;
+    grid.left = to_pixel(static_cast<float>(cell_size) * (column_offset(board) + 1));
+    grid.top = to_pixel(static_cast<float>(cell_size) * (row_offset(board) + 1));
+    grid.cell_width = cell_size;
+    grid.cell_height = cell_size;
+    grid.columns = board.width;
+    grid.rows = board.height;
+    grid.cursor_column = board.cursor.column - 1;
+    grid.cursor_row = board.cursor.row - 1;
+    grid.long_press_marks = true;
+    return grid;
+}
+
 void draw_square(Framebuffer& screen, float g, float k, BevelLook look) {
     const std::int16_t x1 = to_pixel(static_cast<float>(cell_size) * k);
     const std::int16_t y1 = to_pixel(static_cast<float>(cell_size) * g);

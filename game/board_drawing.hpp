@@ -9,6 +9,7 @@
 #include "game/settings.hpp"
 #include "gfx/looks.hpp"
 #include "platform/framebuffer.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -18,6 +19,10 @@ inline constexpr std::int16_t cell_size = 20;  // the side of a board square, in
 // left of and above cell 1.
 float row_offset(const Board& board);
 float column_offset(const Board& board);
+
+// The board's squares as a grid that can be tapped, the cursor on its cell, a long
+// press marking.
+TapGrid board_tap_grid(const Board& board);
 
 // The looks of a board square; colour::none leaves that part alone.
 inline constexpr BevelLook frame_look{colour::dark_grey, colour::light_grey, colour::black};

@@ -15,6 +15,7 @@ std::optional<GameEnd> check_for_win(Platform& platform, const Game& game) {
 GameEnd win_game(Platform& platform, const Game& game) {
     const Board& board = game.board;
     Framebuffer& screen = platform.graphics();
+    platform.show_tap_grid({});  // a tap would end the look at the board unasked
     draw_cell_square(screen, board, board.cursor_cell(), flat_edges);
     for (const int n : unflagged_mines(board)) draw_glyph(screen, board, n, "F");
     draw_status_value(screen, mines_left_column, 0);
@@ -25,6 +26,7 @@ GameEnd win_game(Platform& platform, const Game& game) {
 
 GameEnd lose_game(Platform& platform, const Board& board) {
     Framebuffer& screen = platform.graphics();
+    platform.show_tap_grid({});
     for (const int n : wrong_flags(board)) draw_glyph(screen, board, n, "W");
     say_lost(platform, board);
     wait_for_key(platform);

@@ -114,6 +114,7 @@ void run_options_screen(Platform& platform, GameSettings& settings, int& menu_se
     for (;;) {
         const int selected = menu_selection;
         options_cursor.draw(screen, selected);
+        platform.show_tap_grid(options_cursor.tap_grid(selected));
 
         const std::string key = wait_for_key(platform);
         const GameSettings before = settings;

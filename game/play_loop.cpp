@@ -49,6 +49,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
     Board& board = game.board;
     game.clock.elapsed_time = 0;
     for (;;) {
+        platform.show_tap_grid(board_tap_grid(board));
         std::string key;
         while (key.empty()) {
             key = platform.poll_key();

@@ -23,6 +23,18 @@ void MenuCursor::draw(Framebuffer& screen, int selected) const {
     draw_marker(selected, raised_red);
 }
 
+TapGrid MenuCursor::tap_grid(int selected) const {
+    TapGrid grid;
+    grid.left = 0;
+    grid.top = first_top + marker_size / 2 - row_step / 2;
+    grid.cell_width = Framebuffer::width;
+    grid.cell_height = row_step;
+    grid.columns = 1;
+    grid.rows = rows;
+    grid.cursor_row = selected;
+    return grid;
+}
+
 bool MenuCursor::move(const std::string& key, int& selected) const {
     if (key == keys::up) {
         selected = selected > 0 ? selected - 1 : rows - 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/framebuffer.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -18,6 +19,9 @@ struct MenuCursor {
     // Up or Down: the selection moves and the function says so; any other key
     // leaves it.
     bool move(const std::string& key, int& selected) const;
+    // The rows as a grid that can be tapped: each a band across the screen, as
+    // high as the step between the rows, around its marker.
+    [[nodiscard]] TapGrid tap_grid(int selected) const;
 };
 
 }  // namespace sapperon

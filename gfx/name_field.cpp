@@ -33,6 +33,7 @@ void read_name_field(Platform& platform, int max_length, float row, float column
     text.erase(text.find_last_not_of(' ') + 1);
     auto count = static_cast<int>(text.size());
     show(platform, row, column, text, "_");
+    platform.text_entry(true);
     for (;;) {
         const std::string key = wait_for_key(platform);
         const char first = key[0];
@@ -44,6 +45,7 @@ void read_name_field(Platform& platform, int max_length, float row, float column
 
         if (first == enter || first == esc) {
             show(platform, row, column, text, " ");  // the cursor goes
+            platform.text_entry(false);
             return;
         }
         if (first == backspace) {

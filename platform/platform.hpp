@@ -1,7 +1,7 @@
 #pragma once
 // The one interface through which the game reaches the machine: the text and
 // graphics screens, the keyboard, the clock, random numbers, the bell, the pause,
-// the record file and the voice.  Backends (a window, a browser tab, a script)
+// the record file, the voice and where the screen can be tapped.  Backends (a window, a browser tab, a script)
 // implement it.
 #include <functional>
 #include <optional>
@@ -24,6 +24,21 @@ enum class VideoMode {
 // How a spoken phrase takes its turn: a polite one waits until the phrases before
 // it are said; an urgent one (a lost game, a failure) cuts in.
 enum class Urgency { polite, urgent };
+
+// Where the current screen can be tapped, for a backend with a touch screen or a
+// mouse: a grid of equal cells on the picture, in its pixels, and the cell the
+// cursor is on.  Taps only ever become the game's own keys: a tap on another cell
+// moves the cursor there with arrow keys, a tap on the cursor's cell is Enter, and
+// with long_press_marks a long press moves there and then presses Space (without
+// it a long press is a tap).  No columns: nothing can be tapped.
+struct TapGrid {
+    int left = 0, top = 0;  // the first cell's top left pixel
+    int cell_width = 0, cell_height = 0;
+    int columns = 0, rows = 0;
+    int cursor_column = 0, cursor_row = 0;  // from 0
+    bool long_press_marks = false;
+    bool operator==(const TapGrid&) const = default;
+};
 
 struct LocalTime {
     int year = 2000, month = 1, day = 1;
@@ -52,6 +67,10 @@ public:
     // the screen), but never so long that a clock shown in whole seconds lags.
     virtual std::string poll_key() = 0;
 
+    // While a line of text is typed (true) and once it is done (false): a
+    // backend with a screen keyboard puts it away at the end.
+    virtual void text_entry(bool active) { (void)active; }
+
     // --- clock -------------------------------------------------------------------
     virtual LocalTime local_time() = 0;
     double seconds_since_midnight();
@@ -73,6 +92,11 @@ public:
         (void)phrase;
         (void)urgency;
     }
+
+    // --- taps ------------------------------------------------------------------------
+    // Given by the screens that can be tapped whenever their cursor may have moved,
+    // and emptied by every other screen as it starts.
+    virtual void show_tap_grid(const TapGrid& grid) { (void)grid; }
 
     // --- files -------------------------------------------------------------------
     virtual FileSystem& files() = 0;

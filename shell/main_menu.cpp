@@ -57,6 +57,7 @@ MenuChoice main_menu_list_entry(Program& program) {
 
     for (;;) {
         menu_cursor.draw(screen, program.menu_selection);
+        program.platform.show_tap_grid(menu_cursor.tap_grid(program.menu_selection));
 
         const std::string key = wait_for_key(program.platform);
         if (menu_cursor.move(key, program.menu_selection)) {

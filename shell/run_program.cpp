@@ -21,6 +21,7 @@ Screen run_screen(Program& program, Screen screen) {
     Platform& platform = program.platform;
     Game& game = program.game;
     Highscores& scores = program.highscores;
+    platform.show_tap_grid({});  // until the screen says where it can be tapped
     // clang-format off
     switch (screen) {
         case Screen::start_up:

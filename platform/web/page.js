@@ -546,6 +546,7 @@
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     pushKey,
+    keysWaiting: () => keys.length,
     wait,
     canvasSize: () => [canvas.width, canvas.height],
     setView: (shown) => { view = shown; },

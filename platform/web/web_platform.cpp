@@ -41,6 +41,18 @@ EM_JS(void, js_set_key_capacity, (int capacity), {
     Module.sapperon.keyCapacity = capacity;
 });
 
+// Where the screen can be tapped; no columns: nowhere.
+EM_JS(void, js_tap_grid, (int left, int top, int cell_width, int cell_height, int columns, int rows,
+                          int cursor_column, int cursor_row, int long_press_marks), {
+    Module.sapperon.setTapGrid(columns > 0 ? {left, top, cellWidth: cell_width, cellHeight: cell_height, columns,
+                                              rows, cursorColumn: cursor_column, cursorRow: cursor_row,
+                                              longPressMarks: long_press_marks !== 0} : null);
+});
+
+EM_JS(void, js_text_entry, (int active), {
+    Module.sapperon.textEntry(active !== 0);
+});
+
 EM_JS(int, js_take_key, (), {
     return Module.sapperon.takeKey();
 });
@@ -276,6 +288,15 @@ std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count, in
         if (n < 1 || n > cell_count) return std::nullopt;
     return fixed_mines_;
 }
+
+void WebPlatform::show_tap_grid(const TapGrid& grid) {
+    if (grid == tap_grid_) return;
+    tap_grid_ = grid;
+    js_tap_grid(grid.left, grid.top, grid.cell_width, grid.cell_height, grid.columns, grid.rows, grid.cursor_column,
+                grid.cursor_row, grid.long_press_marks ? 1 : 0);
+}
+
+void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
 
 void WebPlatform::finish(bool fault) {
     present();

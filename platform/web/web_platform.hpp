@@ -46,6 +46,10 @@ public:
     // The page's address may fix the mines (a test aid): "?mines=1,2,3" puts every
     // game with that many mines on exactly those cells.
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
+    // The page turns taps on the picture into keys (touch.js) and puts its screen
+    // keyboard away when the typing is done.
+    void show_tap_grid(const TapGrid& grid) override;
+    void text_entry(bool active) override;
 
     // Shows what changed since the last call.
     void present();
@@ -68,6 +72,7 @@ private:
     int canvas_width_ = -1;  // the canvas in device pixels, as last drawn
     int canvas_height_ = -1;
     std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
+    TapGrid tap_grid_;                 // as the page last heard it
 };
 
 }  // namespace sapperon

@@ -52,6 +52,7 @@ TEST(NameField, EmptyTextShowsTheCursorOnly) {
     std::string text;
     ASSERT_TRUE(ran_out_of_keys(platform, text));
     EXPECT_EQ(changed_box(field_showing({"_"}), platform.graphics()), std::nullopt);
+    EXPECT_EQ(platform.text_entries, std::vector<bool>{true});
 }
 
 TEST(NameField, EnterOrEscKeepTheTextAndBlankTheCursor) {
@@ -63,6 +64,7 @@ TEST(NameField, EnterOrEscKeepTheTextAndBlankTheCursor) {
         ASSERT_FALSE(ran_out_of_keys(platform, text));
         EXPECT_EQ(text, "AB");
         EXPECT_EQ(changed_box(field_showing({"AB "}), platform.graphics()), std::nullopt);
+        EXPECT_EQ(platform.text_entries, (std::vector<bool>{true, false}));  // a screen keyboard goes
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/board_drawing.hpp"
 #include "platform/keys.hpp"
 #include "scores/highscore_file.hpp"
+#include "shell/run_program.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace sapperon::testing {
@@ -120,6 +121,23 @@ TEST_F(MainMenu, FullEntryClearsTheBoardAndTheScreen) {
     EXPECT_EQ(program.game.board.field.mark[325], 0);
     EXPECT_EQ(platform.graphics().at(639, 479), 0);
     EXPECT_EQ(platform.graphics().at(0, 100), 0);
+}
+
+TEST_F(MainMenu, EachEntryCanBeTappedAroundItsButton) {
+    platform.press(keys::down);
+    platform.press(keys::up, 2);
+    EXPECT_THROW(main_menu_list_entry(program), OutOfKeys);
+    expect_menu_tap_grid(platform, 4, 176, {0, 1, 0, 3});
+}
+
+// The screens that come after the menu give no taps of their own: nothing taps on.
+TEST_F(MainMenu, TheHighscoreTablesTakeNoTaps) {
+    platform.press(keys::down, 2);
+    platform.press(keys::enter);
+    ASSERT_EQ(run_screen(program, Screen::main_menu_list), Screen::highscore_tables);
+    EXPECT_EQ(platform.tap_grid.rows, 4);
+    EXPECT_THROW(run_screen(program, Screen::highscore_tables), OutOfKeys);
+    EXPECT_EQ(platform.tap_grid_at_poll.back(), TapGrid{});
 }
 
 TEST_F(MainMenu, DrawsTheBannerTheEntriesAndTheSelectedButton) {

@@ -67,6 +67,14 @@ TEST_F(OptionsScreen, UpAndDownWrapAroundTheFiveRows) {
     EXPECT_EQ(program.menu_selection, 1);
 }
 
+TEST_F(OptionsScreen, EachRowCanBeTappedAroundItsMarker) {
+    platform.press(keys::up);
+    platform.press(keys::right);  // a changed value keeps the row
+    platform.press(keys::down, 2);
+    EXPECT_THROW(run_options_screen(platform, program.game.settings, program.menu_selection), OutOfKeys);
+    expect_menu_tap_grid(platform, 5, 152, {0, 4, 4, 0, 1});
+}
+
 TEST_F(OptionsScreen, EscLeavesFromEveryRowAndEnterOnlyFromMainMenu) {
     for (int row = 0; row < 5; ++row) {
         platform.press(keys::down, row);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/headless/screen_reading.hpp"
 #include "shell/program.hpp"
@@ -46,6 +48,27 @@ inline std::string text_row(const TextScreen& screen, int row, int column, int l
 // (whole row and column), read back by their lit pixels; "?" for no glyph.
 inline std::string graphics_text(const Framebuffer& screen, int row, int column, int length) {
     return headless::read_graphics_screen(screen, row, column, length);
+}
+
+// A menu's tap grid: one band across the screen for each row, holding the row's
+// whole marker (red for the selected one, grey for the others), with the selection
+// at every poll as the cursor.
+inline void expect_menu_tap_grid(FakePlatform& platform, int rows, int first_marker_top,
+                                 const std::vector<int>& selections) {
+    std::vector<int> cursors;
+    for (const TapGrid& grid : platform.tap_grid_at_poll) cursors.push_back(grid.cursor_row);
+    EXPECT_EQ(cursors, selections);
+    const TapGrid& grid = platform.tap_grid;
+    EXPECT_EQ(std::tuple(grid.left, grid.cell_width, grid.columns, grid.rows, grid.long_press_marks),
+              std::tuple(0, 640, 1, rows, false));
+    for (int i = 0; i < rows; ++i) {
+        const int marker_top = first_marker_top + 48 * i;
+        EXPECT_LE(grid.top + i * grid.cell_height, marker_top) << "row " << i;
+        EXPECT_GE(grid.top + (i + 1) * grid.cell_height - 1, marker_top + 20) << "row " << i;
+        EXPECT_EQ(platform.graphics().at(240, grid.top + i * grid.cell_height + grid.cell_height / 2),
+                  i == grid.cursor_row ? 4 : 7)
+            << "row " << i;
+    }
 }
 
 struct ShellTest : ::testing::Test {

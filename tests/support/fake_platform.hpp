@@ -104,6 +104,11 @@ public:
     // With a voice the game makes its phrases, which land here.
     bool voice = false;
     std::vector<std::string> said;
+    // Where the screen could be tapped, as last given and as it stood at each poll;
+    // every start (true) and end (false) of typing.
+    TapGrid tap_grid;
+    std::vector<TapGrid> tap_grid_at_poll;
+    std::vector<bool> text_entries;
 
     void press(const std::string& key, int count = 1) {
         for (int i = 0; i < count; ++i) keys.push_back(key);
@@ -133,6 +138,7 @@ public:
 
     std::string poll_key() override {
         ++polls;
+        tap_grid_at_poll.push_back(tap_grid);
         if (seconds_per_poll > 0) advance(seconds_per_poll);
         if (keys.empty()) throw OutOfKeys();
         std::string key = keys.front();
@@ -148,6 +154,8 @@ public:
     FileSystem& files() override { return file_system; }
     bool speaks() const override { return voice; }
     void say(const std::string& phrase, Urgency) override { said.push_back(phrase); }
+    void show_tap_grid(const TapGrid& grid) override { tap_grid = grid; }
+    void text_entry(bool active) override { text_entries.push_back(active); }
     std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();

@@ -337,7 +337,7 @@ test('on a touch screen the Keyboard button brings up the screen keyboard for th
   await page.keyboard.press('Enter');
   await graphicsTextAt(page, 164, 40, 'Tester                   ');
   assert.equal(field(await storedFile(page), 1, 4, 25), 'Tester                   ');
-  await page.tap('#keypad button[aria-label="Keyboard"]');
+  // The name is done: the screen keyboard went away with it.
   assert.deepEqual(await typing(), { focused: false, value: '' });
 });
 

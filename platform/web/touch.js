@@ -1,0 +1,263 @@
+// Taps on the game's picture, with a finger or a mouse.  The game says where its
+// screen can be tapped (setTapGrid: a grid of cells on the picture, in the
+// picture's pixels, and the cell its cursor is on), and a tap only ever becomes the
+// game's own keys:
+//
+//   a tap on another cell                 arrow keys until the cursor is there
+//   a tap on the cursor's cell            Enter
+//   a long press (half a second) or a     on the board: the arrows, then Space;
+//   right click on a cell                 elsewhere the same as a tap
+//
+// The arrows are handed over one at a time, each when the game asks for its next
+// key and nothing else is waiting, so that every step starts from where the game
+// last said its cursor is, and a long way never overflows the key buffer.  While a
+// line is typed (textEntry) a tap on the picture brings up the screen's keyboard,
+// and the keyboard goes away when the typing is done.
+(function () {
+  'use strict';
+
+  const LONG_PRESS = 500;    // milliseconds
+  const RING_DELAY = 100;    // a quick tap shows no ring
+  const SLIDE = 12;          // CSS pixels a finger may slide and still tap
+  const EXTENDED = 256;
+  const UP = EXTENDED + 72, DOWN = EXTENDED + 80, LEFT = EXTENDED + 75, RIGHT = EXTENDED + 77;
+  const ENTER = 13, SPACE = 32;
+
+  const game = Module.sapperon;
+  const canvas = document.getElementById('screen');
+  const typing = document.getElementById('typing');
+  if (!game || !canvas) return;
+
+  let grid = null;        // the game's last word on where it can be tapped
+  let goal = null;        // { column, row, then: the key at the end or 0, from: the cursor at the last step }
+  let typingWanted = false;
+  let press = null;       // the finger or button held on a cell
+
+  // --- from taps to keys ---------------------------------------------------------
+  function sameShape(a, b) {
+    return !!a && !!b && a.left === b.left && a.top === b.top && a.cellWidth === b.cellWidth &&
+           a.cellHeight === b.cellHeight && a.columns === b.columns && a.rows === b.rows;
+  }
+
+  function setTapGrid(next) {
+    if (!sameShape(grid, next)) {
+      goal = null;
+      endPress();
+    }
+    grid = next;
+  }
+
+  // The next key on the way to the goal, or -1 once there (or if the cursor stopped
+  // following).
+  function step() {
+    if (!goal || !grid) {
+      goal = null;
+      return -1;
+    }
+    const column = grid.cursorColumn, row = grid.cursorRow;
+    if (goal.from && goal.from.column === column && goal.from.row === row) {
+      goal = null;
+      return -1;
+    }
+    let key;
+    if (column < goal.column) key = RIGHT;
+    else if (column > goal.column) key = LEFT;
+    else if (row < goal.row) key = DOWN;
+    else if (row > goal.row) key = UP;
+    else {
+      key = goal.then || -1;
+      goal = null;
+      return key;
+    }
+    goal.from = { column, row };
+    return key;
+  }
+
+  const takeKey = game.takeKey;
+  game.takeKey = () => {
+    const key = takeKey();
+    return key >= 0 ? key : step();
+  };
+
+  // No keys while the game's end or one of the page's panels covers the picture,
+  // or while a name is typed.
+  function panelUp() {
+    return !!document.querySelector(
+      '#ended:not([hidden]), #import-choice:not([hidden]), dialog[open], [role="dialog"]:not([hidden])');
+  }
+  function blocked() { return typingWanted || panelUp(); }
+
+  function tapCell(cell, long) {
+    if (!grid || blocked()) return;
+    const mark = long && grid.longPressMarks;
+    if (!mark && cell.column === grid.cursorColumn && cell.row === grid.cursorRow) {
+      goal = null;
+      game.pushKey(ENTER);
+      return;
+    }
+    goal = { column: cell.column, row: cell.row, then: mark ? SPACE : 0, from: null };
+    // With keys still waiting the game's cursor is not where it last said: the
+    // first step waits until they are taken.
+    if (game.keysWaiting() === 0) {
+      const key = step();
+      if (key >= 0) game.pushKey(key);
+    }
+  }
+
+  // --- where a pointer is ------------------------------------------------------------
+  // The point of the picture under the pointer, through the canvas's size on the
+  // page and the area the game scaled its picture into.
+  function pictureAt(event) {
+    const view = game.view && game.view();
+    if (!view) return null;
+    const box = canvas.getBoundingClientRect();
+    if (box.width <= 0 || box.height <= 0) return null;
+    const x = ((event.clientX - box.left) * canvas.width) / box.width;
+    const y = ((event.clientY - box.top) * canvas.height) / box.height;
+    return { x: ((x - view.x) * view.pictureWidth) / view.width, y: ((y - view.y) * view.pictureHeight) / view.height };
+  }
+
+  function cellAt(event) {
+    const point = grid && pictureAt(event);
+    if (!point) return null;
+    const column = Math.floor((point.x - grid.left) / grid.cellWidth);
+    const row = Math.floor((point.y - grid.top) / grid.cellHeight);
+    return column >= 0 && column < grid.columns && row >= 0 && row < grid.rows ? { column, row } : null;
+  }
+
+  // The cell's box on the page, in CSS pixels from the canvas's top left corner.
+  function cellBox(cell) {
+    const view = game.view();
+    const box = canvas.getBoundingClientRect();
+    const toCss = (picture, along) => {
+      const [offset, shown, size, page, device] = along === 'x'
+        ? [view.x, view.width, view.pictureWidth, box.width, canvas.width]
+        : [view.y, view.height, view.pictureHeight, box.height, canvas.height];
+      return ((offset + (picture * shown) / size) * page) / device;
+    };
+    const left = toCss(grid.left + cell.column * grid.cellWidth, 'x');
+    const top = toCss(grid.top + cell.row * grid.cellHeight, 'y');
+    return { left, top, width: toCss(grid.left + (cell.column + 1) * grid.cellWidth, 'x') - left,
+             height: toCss(grid.top + (cell.row + 1) * grid.cellHeight, 'y') - top };
+  }
+
+  // --- a long press: a ring closes in on the square until the press marks it ----------
+  let ring = null;
+
+  function placeRing(box, grow) {
+    ring.style.left = canvas.offsetLeft + box.left - grow + 'px';
+    ring.style.top = canvas.offsetTop + box.top - grow + 'px';
+    ring.style.width = box.width + 2 * grow + 'px';
+    ring.style.height = box.height + 2 * grow + 'px';
+  }
+
+  function showRing() {
+    if (!press || !grid) return;
+    if (!ring) {
+      ring = document.createElement('div');
+      ring.id = 'press';
+      ring.setAttribute('aria-hidden', 'true');
+      canvas.parentElement.appendChild(ring);
+    }
+    const box = cellBox(press.cell);
+    ring.className = '';
+    placeRing(box, Math.max(box.width, 24));
+    void ring.offsetWidth;  // the ring starts out wide
+    ring.style.transitionDuration = LONG_PRESS - RING_DELAY + 'ms';
+    ring.className = 'pressing';
+    placeRing(box, 0);
+  }
+
+  function hideRing(after) {
+    if (!ring) return;
+    const shown = ring;
+    setTimeout(() => { if (ring === shown && !press) shown.className = ''; }, after);
+  }
+
+  // The press is over; the ring goes at once, or a little later after it marked.
+  function endPress(ringStays) {
+    if (!press) return;
+    clearTimeout(press.ringTimer);
+    clearTimeout(press.longTimer);
+    press = null;
+    hideRing(ringStays || 0);
+  }
+
+  function longPress() {
+    const cell = press.cell;
+    press.fired = true;
+    if (ring) ring.className = 'done';
+    if (navigator.vibrate) {
+      try { navigator.vibrate(15); } catch (error) { /* no buzz */ }
+    }
+    tapCell(cell, true);
+  }
+
+  // --- the pointer's events ------------------------------------------------------------
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!event.isPrimary) return;
+    const mouse = event.pointerType === 'mouse';
+    if (mouse && event.button !== 0 && event.button !== 2) return;
+    if (typingWanted && !mouse) {
+      event.preventDefault();  // the canvas takes no focus from the input focused on pointerup
+      return;
+    }
+    if (!grid || blocked()) return;
+    const cell = cellAt(event);
+    if (!cell) return;
+    event.preventDefault();  // no selection, no focus moving, no mouse events after
+    if (mouse) canvas.focus({ preventScroll: true });
+    endPress();
+    if (event.button === 2) {
+      tapCell(cell, true);
+      return;
+    }
+    press = { id: event.pointerId, x: event.clientX, y: event.clientY, cell, fired: false };
+    if (canvas.setPointerCapture) {
+      try { canvas.setPointerCapture(event.pointerId); } catch (error) { /* the press still counts */ }
+    }
+    if (grid.longPressMarks) {
+      press.ringTimer = setTimeout(showRing, RING_DELAY);
+      press.longTimer = setTimeout(longPress, LONG_PRESS);
+    }
+  });
+
+  canvas.addEventListener('pointermove', (event) => {
+    if (!press || event.pointerId !== press.id || press.fired) return;
+    if (Math.hypot(event.clientX - press.x, event.clientY - press.y) > SLIDE) endPress();
+  });
+
+  canvas.addEventListener('pointerup', (event) => {
+    // While a name is typed a finger's tap brings up the screen's keyboard (a
+    // pointerup may do that; a pointerdown may not).
+    if (typingWanted && typing && event.pointerType !== 'mouse' && !panelUp()) {
+      typing.focus({ preventScroll: true });
+      return;
+    }
+    if (!press || event.pointerId !== press.id) return;
+    const cell = press.cell, fired = press.fired;
+    endPress(fired ? 150 : 0);
+    if (!fired) tapCell(cell, false);
+  });
+
+  canvas.addEventListener('pointercancel', (event) => {
+    if (press && event.pointerId === press.id) endPress();
+  });
+
+  // --- typing ----------------------------------------------------------------------------
+  function textEntry(active) {
+    typingWanted = active;
+    goal = null;
+    endPress();
+    if (!active && typing && document.activeElement === typing) {
+      typing.blur();
+      canvas.focus({ preventScroll: true });
+    }
+  }
+
+  game.setTapGrid = setTapGrid;
+  game.tapGrid = () => grid;
+  game.textEntry = textEntry;
+})();
