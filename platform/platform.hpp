@@ -62,9 +62,11 @@ public:
     virtual void set_mode(VideoMode mode);
 
     // --- keyboard ----------------------------------------------------------------
-    // One key or the empty string; never waits for a key.  A backend may sleep a
-    // few milliseconds inside when no key is waiting (and shows what changed on
-    // the screen), but never so long that a clock shown in whole seconds lags.
+    // One key or the empty string.  A backend may sleep inside when no key is
+    // waiting (and shows what changed on the screen first): while the game watches
+    // the clock (it read the clock since the poll before) never so long that a
+    // clock shown in whole seconds lags; otherwise nothing on the screen changes
+    // with time, and the poll may wait for a key as long as it takes.
     virtual std::string poll_key() = 0;
 
     // While a line of text is typed (true) and once it is done (false): a
@@ -72,7 +74,9 @@ public:
     virtual void text_entry(bool active) { (void)active; }
 
     // --- clock -------------------------------------------------------------------
-    virtual LocalTime local_time() = 0;
+    // The game's every look at the clock goes through these; each is noted for the
+    // polls (take_clock_read).
+    LocalTime local_time();
     double seconds_since_midnight();
     std::string date_text();  // "mm-dd-yyyy"
     std::string time_text();  // "hh:mm:ss"
@@ -117,11 +121,23 @@ public:
     // the player asks to keep the game.
     std::function<std::optional<std::string>()> last_game_replay;
 
+protected:
+    // The backend's clock: the local date and time of day now.
+    virtual LocalTime read_clock() = 0;
+    // Whether the game read the clock since the last call; the record is emptied.
+    // A poll that finds false may wait for a key without a timeout.
+    bool take_clock_read() {
+        const bool read = clock_read_;
+        clock_read_ = false;
+        return read;
+    }
+
 private:
     Framebuffer graphics_;
     TextScreen text_;
     VideoMode mode_ = VideoMode::text;
     Random random_;
+    bool clock_read_ = false;
 };
 
 }  // namespace sapperon

@@ -10,7 +10,11 @@ std::string table_place_phrase(int place, const HighscoreRecord& record) {
     std::string time = spoken_text(record.time.text());
     const bool digits =
         !time.empty() && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (digits) time = spoken_count(std::stoi(time), "second");
+    if (digits) {  // at most four of them
+        int seconds = 0;
+        for (const char c : time) seconds = seconds * 10 + (c - '0');
+        time = spoken_count(seconds, "second");
+    }
     // The fields as they stand; those that show nothing (a record past the end of
     // a short file holds zero bytes) are left out.
     std::string fields;

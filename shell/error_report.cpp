@@ -98,7 +98,7 @@ void end_after_second_failure(Program& program, int number) {
     const int row = screen.cursor_column() == 1 ? screen.cursor_row() : screen.cursor_row() + 1;
     print_line(screen, row < TextScreen::rows ? row : TextScreen::rows, 1, message, 7, 0);
     say_line(platform, message, Urgency::urgent);
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fputs((message + "\n").c_str(), stderr);
     close_highscore_file_quietly(program);
 }
 

@@ -64,7 +64,7 @@ public:
     std::function<void()> on_every_poll;
 
     std::string poll_key() override;
-    LocalTime local_time() override { return clock_.local_time(); }
+    LocalTime read_clock() override { return clock_.local_time(); }
     void beep() override { ++beeps_; }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }

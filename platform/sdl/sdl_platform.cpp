@@ -29,12 +29,6 @@ SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::str
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
 }
 
-void SdlPlatform::set_mode(VideoMode mode) {
-    Platform::set_mode(mode);
-    // The monitor shows the new mode's empty screen at once.
-    present();
-}
-
 void SdlPlatform::present() {
     const std::uint64_t now = SDL_GetTicks64();
     settle_title(now);
@@ -44,14 +38,18 @@ void SdlPlatform::present() {
 std::string SdlPlatform::poll_key() {
     // The title screen is up by now: the pads' start-up no longer delays it.
     gamepads_.start();
+    const bool clock_watched = take_clock_read();
     take_pending_events();
     check_closed();
     present();
     if (keys_.empty()) {
         // What the last key made the game say goes out with its picture.
         if (voice_) voice_->flush();
-        // Just after the next whole second, so that a clock shown in seconds is on time.
-        const std::uint64_t deadline = SDL_GetTicks64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
+        // While the game watches the clock, just after the next whole second, so that
+        // a clock shown in seconds is on time; otherwise nothing changes until a key.
+        const std::uint64_t deadline =
+            clock_watched ? SDL_GetTicks64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2
+                          : no_deadline;
         wait_until(deadline, true);
     }
     return keys_.pop();
@@ -65,7 +63,7 @@ void SdlPlatform::speak_through(std::unique_ptr<SpeechOutput> output) {
     voice_ = std::make_unique<Voice>(std::move(output));
 }
 
-LocalTime SdlPlatform::local_time() { return local_time_now(); }
+LocalTime SdlPlatform::read_clock() { return local_time_now(); }
 
 void SdlPlatform::beep() { bell_.ring(SDL_GetTicks64()); }
 
@@ -93,7 +91,12 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
         if (const auto pads = gamepads_.next_wake(now)) wake = std::min(wake, std::max(*pads, now + 1));
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::uint64_t>(wake - now, 1))) != 0) handle(event);
+        // With nothing to wake for, the wait has no timeout at all: the process
+        // sleeps until the window system has something for it.
+        constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
+        const int timeout =
+            wake == no_deadline ? -1 : static_cast<int>(std::clamp<std::uint64_t>(wake - now, 1, longest_timeout));
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) handle(event);
         take_pending_events();
     }
 }

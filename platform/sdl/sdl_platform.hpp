@@ -3,10 +3,16 @@
 // and files.
 //
 // Waiting: a poll that finds no key shows what changed and then sleeps in SDL's
-// event wait until a key comes, or at the latest until just after the clock's
-// next whole second, so an idle game costs almost nothing and a clock shown in
-// seconds still changes on time.  The pause really waits, and the window stays
-// responsive meanwhile.
+// event wait until a key comes.  While the game watches the clock (it read the
+// clock since the poll before) the wait ends at the latest just after the clock's
+// next whole second, so that a clock shown in seconds still changes on time; on
+// the other screens it has no timeout at all (the text screen's blink, the bell
+// and a held pad button excepted), so an idle game does not wake.  The pause
+// really waits, and the window stays responsive meanwhile.
+//
+// A new display mode shows with its first picture, at the next poll or pause:
+// an empty screen is never drawn into the window on its own, so the window stays
+// unpainted until the title screen is ready.
 //
 // Closing the window ends the program at once: the next poll or pause throws
 // WindowClosed, which no screen catches; the program unwinds (closing the
@@ -44,9 +50,8 @@ public:
     // such folder (they then fail with a message).
     SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder);  // throws WindowError
 
-    void set_mode(VideoMode mode) override;
     std::string poll_key() override;
-    LocalTime local_time() override;
+    LocalTime read_clock() override;
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
@@ -68,8 +73,9 @@ private:
     void take_pending_events();
     void handle(const SDL_Event& event);
     void queue(std::string key);
-    // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
-    // handling window events and blinking meanwhile.
+    static constexpr std::uint64_t no_deadline = UINT64_MAX;
+    // Sleeps until the tick deadline (never, for no_deadline) or, when stop_at_key,
+    // until a key is queued, handling window events and blinking meanwhile.
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();

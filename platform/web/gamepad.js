@@ -1,5 +1,6 @@
 // Gamepads in the browser game: each pad's buttons become the game's keys, as on
-// the desktop (platform/pad_keys.hpp has the same table and the same repeat):
+// the desktop (platform/pad_keys.hpp has the same table; the repeat is the game's,
+// Module.sapperon.keyRepeat):
 //
 //   d-pad, left stick      arrow keys, repeating while held
 //   A (south), Start       Enter
@@ -12,9 +13,6 @@
 (function () {
   'use strict';
 
-  // The PC keyboard's repeat, as the desktop game's (platform/key_repeat.hpp).
-  const REPEAT_DELAY = 500;
-  const REPEAT_INTERVAL = 92;
   // A stick counts as pushed past half its travel, and as let go again below
   // two thirds of that, so that a stick resting near the edge does not chatter.
   const AXIS_PRESS = 0.5;
@@ -37,7 +35,7 @@
   function newPad() {
     const directions = {};
     for (const d of DIRECTIONS) directions[d] = { dpad: false, stick: false };
-    return { buttons: [], directions, repeating: null, nextRepeat: 0 };
+    return { buttons: [], directions, repeating: null, pressed: 0, nextRepeat: 0 };
   }
 
   const held = (direction) => direction.dpad || direction.stick;
@@ -48,7 +46,8 @@
     direction[source] = down;
     if (!before && held(direction)) {
       pad.repeating = name;
-      pad.nextRepeat = now + REPEAT_DELAY;
+      pad.pressed = now;
+      pad.nextRepeat = Module.sapperon.nextRepeat(now, now);
       pushKey(DIRECTION_KEYS[name]);
     } else if (before && !held(direction) && pad.repeating === name) {
       pad.repeating = null;
@@ -82,8 +81,7 @@
     if (pad.repeating && now >= pad.nextRepeat) {
       pushKey(DIRECTION_KEYS[pad.repeating]);
       // A late frame gives one repeat, not a burst of them.
-      pad.nextRepeat += REPEAT_INTERVAL;
-      if (pad.nextRepeat <= now) pad.nextRepeat = now + REPEAT_INTERVAL;
+      pad.nextRepeat = Module.sapperon.nextRepeat(pad.pressed, now);
     }
   }
 

@@ -56,6 +56,18 @@
     if (wake) wake();
   }
 
+  // When a key held down since `pressed` repeats next after the moment `now`: on
+  // the schedule counted from the press, so that a repeat that came late delays
+  // none after it.  The game says the delay and the rate (keyRepeat, the PC
+  // keyboard's); before it has, keys do not repeat.
+  function nextRepeat(pressed, now) {
+    const timing = Module.sapperon.keyRepeat;
+    if (!timing) return Infinity;
+    const first = pressed + timing.delay;
+    if (now < first) return first;
+    return first + (Math.floor((now - first) / timing.interval) + 1) * timing.interval;
+  }
+
   document.addEventListener('keydown', (event) => {
     if (ended) return;
     const code = gameKey(event);
@@ -63,14 +75,6 @@
     event.preventDefault();  // no scrolling, no button presses: the key is the game's
     pushKey(code);
   });
-
-  // The on-screen key pad of touch screens.
-  for (const button of document.querySelectorAll('#keypad button[data-key]')) {
-    button.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      pushKey(Number(button.dataset.key));
-    });
-  }
 
   // Typing on a touch screen: the Keyboard button focuses an input that cannot be
   // seen, so that the screen's own keyboard comes up.  Keys that arrive as key
@@ -139,7 +143,8 @@
         if (wake === done) wake = null;
         resolve();
       };
-      const timer = setTimeout(done, Math.max(0, milliseconds));
+      // A wait below zero has no timeout: only a key ends it.
+      const timer = milliseconds < 0 ? undefined : setTimeout(done, milliseconds);
       if (wakeOnKey) wake = done;
     });
   }
@@ -161,15 +166,24 @@
     if (wake) wake();
   }
 
+  // The canvas takes the picture area's size in whole device pixels, and its box
+  // exactly that size, so that the browser never scales it again.  (The box in CSS
+  // pixels times devicePixelRatio: devicePixelContentBoxSize would be exact, but
+  // emulated screens report CSS pixels in it.)
+  const stage = document.getElementById('stage') || canvas;
   function measureCanvas() {
-    const box = canvas.getBoundingClientRect();
+    const box = stage.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    resizeCanvas(box.width * ratio, box.height * ratio);
+    const width = Math.max(1, Math.round(box.width * ratio));
+    const height = Math.max(1, Math.round(box.height * ratio));
+    if (stage !== canvas) {
+      canvas.style.width = width / ratio + 'px';
+      canvas.style.height = height / ratio + 'px';
+    }
+    resizeCanvas(width, height);
   }
 
-  // (The box in CSS pixels times devicePixelRatio: devicePixelContentBoxSize
-  // would be exact, but emulated screens report CSS pixels in it.)
-  if (window.ResizeObserver) new ResizeObserver(measureCanvas).observe(canvas);
+  if (window.ResizeObserver) new ResizeObserver(measureCanvas).observe(stage);
   // Zoom and rotation change the device pixels without always resizing the box.
   window.addEventListener('resize', measureCanvas);
 
@@ -546,6 +560,7 @@
   Module.sapperon = {
     takeKey: () => (keys.length > 0 ? keys.shift() : -1),
     pushKey,
+    nextRepeat,
     keysWaiting: () => keys.length,
     wait,
     canvasSize: () => [canvas.width, canvas.height],

@@ -242,6 +242,14 @@
     if (!fired) tapCell(cell, false);
   });
 
+  // Some browsers bring up the keyboard only from a touchend; cancelling it also
+  // keeps the mouse events that follow a touch from giving the canvas the focus.
+  canvas.addEventListener('touchend', (event) => {
+    if (!typingWanted || !typing || panelUp()) return;
+    event.preventDefault();
+    typing.focus({ preventScroll: true });
+  }, { passive: false });
+
   canvas.addEventListener('pointercancel', (event) => {
     if (press && event.pointerId === press.id) endPress();
   });

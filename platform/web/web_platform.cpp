@@ -9,6 +9,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/key_buffer.hpp"
+#include "platform/key_repeat.hpp"
 #include "platform/render.hpp"
 
 // The page's side of these calls is page.js, which keeps its state in
@@ -39,6 +40,11 @@ EM_JS(int, js_whole_scaling, (), {
 
 EM_JS(void, js_set_key_capacity, (int capacity), {
     Module.sapperon.keyCapacity = capacity;
+});
+
+// How the keys the page makes itself (the touch pad's, a gamepad's) repeat while held.
+EM_JS(void, js_set_key_repeat, (double delay_ms, double interval_ms), {
+    Module.sapperon.keyRepeat = {delay: delay_ms, interval: interval_ms};
 });
 
 // Where the screen can be tapped; no columns: nowhere.
@@ -197,6 +203,7 @@ WebPlatform::WebPlatform() : voice_(std::make_unique<LiveRegions>()) {
     }
     if (js_whole_scaling() != 0) scale_mode_ = ScaleMode::whole;
     js_set_key_capacity(static_cast<int>(KeyBuffer::capacity));
+    js_set_key_repeat(static_cast<double>(key_repeat_delay_ms), static_cast<double>(key_repeat_interval_ms));
     set_mode(VideoMode::text);
 }
 
@@ -235,27 +242,32 @@ void WebPlatform::present() {
     }
 }
 
-double WebPlatform::wait_limit(double now_ms) {
-    // A little after the turn of the second, so that the clock reads the new one.
-    double limit = 1000 - std::fmod(now_ms, 1000) + 2;
+double WebPlatform::wait_limit(double now_ms, bool clock_watched) {
+    // While the game watches the clock, a little after the turn of the second, so
+    // that the clock reads the new one; otherwise no limit (below zero).
+    double limit = clock_watched ? 1000 - std::fmod(now_ms, 1000) + 2 : -1;
     const auto now = static_cast<std::uint64_t>(std::max(0.0, now_ms));
-    if (const auto blink = presenter_.next_change(now)) limit = std::min(limit, static_cast<double>(*blink - now) + 1);
+    if (const auto blink = presenter_.next_change(now)) {
+        const double until_blink = static_cast<double>(*blink - now) + 1;
+        limit = limit < 0 ? until_blink : std::min(limit, until_blink);
+    }
     return limit;
 }
 
 std::string WebPlatform::poll_key() {
+    const bool clock_watched = take_clock_read();
     present();
     int code = js_take_key();
     if (code < 0) {
         voice_.flush();  // what the last key made the game say, with its picture
-        js_wait(wait_limit(js_now()), 1);
+        js_wait(wait_limit(js_now(), clock_watched), 1);
         present();
         code = js_take_key();
     }
     return key_string(code);
 }
 
-LocalTime WebPlatform::local_time() {
+LocalTime WebPlatform::read_clock() {
     int fields[7] = {};
     js_local_time(fields);
     LocalTime t;
@@ -277,7 +289,8 @@ void WebPlatform::pause(double seconds) {
     present();
     voice_.flush();
     for (double now = js_now(); now < end; now = js_now()) {
-        js_wait(std::min(end - now, wait_limit(now)), 0);
+        const double limit = wait_limit(now, false);
+        js_wait(limit < 0 ? end - now : std::min(end - now, limit), 0);
         present();
     }
 }

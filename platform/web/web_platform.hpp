@@ -36,7 +36,7 @@ public:
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
-    LocalTime local_time() override;
+    LocalTime read_clock() override;
     void beep() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
@@ -57,9 +57,10 @@ public:
     void finish(bool fault);
 
 private:
-    // Milliseconds to wait for a key: until just after the clock's next second or
-    // the next blink of the text screen, whichever comes first.
-    double wait_limit(double now_ms);
+    // Milliseconds to wait for a key: until just after the clock's next second
+    // while the game watches the clock, or the next blink of the text screen,
+    // whichever comes first; below zero when there is nothing to wake for.
+    double wait_limit(double now_ms, bool clock_watched);
 
     LocalStorage store_;
     StoredFileSystem files_{store_};

@@ -42,18 +42,22 @@ void WindowsPlatform::present() {
 }
 
 std::string WindowsPlatform::poll_key() {
+    const bool clock_watched = take_clock_read();
     take_pending_messages();
     check_closed();
     present();
     if (keys_.empty()) {
-        // Just after the next whole second, so that a clock shown in seconds is on time.
-        const std::uint64_t deadline = GetTickCount64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2;
+        // While the game watches the clock, just after the next whole second, so that
+        // a clock shown in seconds is on time; otherwise nothing changes until a key.
+        const std::uint64_t deadline =
+            clock_watched ? GetTickCount64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2
+                          : no_deadline;
         wait_until(deadline, true);
     }
     return keys_.pop();
 }
 
-LocalTime WindowsPlatform::local_time() { return local_time_now(); }
+LocalTime WindowsPlatform::read_clock() { return local_time_now(); }
 
 void WindowsPlatform::pause(double seconds) {
     take_pending_messages();
@@ -74,7 +78,11 @@ void WindowsPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         std::uint64_t wake = deadline;
         if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
         if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
-        const auto timeout = static_cast<DWORD>(std::max<std::uint64_t>(wake - now, 1));
+        // With nothing to wake for, the wait has no timeout at all.
+        constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
+        const DWORD timeout = wake == no_deadline
+                                  ? INFINITE
+                                  : static_cast<DWORD>(std::clamp<std::uint64_t>(wake - now, 1, longest_timeout));
         MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
         take_pending_messages();
     }

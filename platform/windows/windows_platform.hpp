@@ -38,7 +38,7 @@ public:
 
     void set_mode(VideoMode mode) override;
     std::string poll_key() override;
-    LocalTime local_time() override;
+    LocalTime read_clock() override;
     void beep() override { bell_.ring(); }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
@@ -48,8 +48,9 @@ private:
     void queue(std::string key);
     void present();
     void take_pending_messages();
-    // Sleeps until the tick deadline (or, when stop_at_key, a key is queued),
-    // handling window messages and blinking meanwhile.
+    static constexpr std::uint64_t no_deadline = UINT64_MAX;
+    // Sleeps until the tick deadline (never, for no_deadline) or, when stop_at_key,
+    // until a key is queued, handling window messages and blinking meanwhile.
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/board_drawing.hpp"
 #include "game/play_loop.hpp"
 #include "tests/game/game_fixture.hpp"
@@ -289,6 +291,19 @@ TEST_F(ClockTest, StopsAt9999) {
     EXPECT_FALSE(play());
     EXPECT_EQ(game.clock.elapsed_time, 0);
     EXPECT_EQ(after(1), 1);
+}
+
+// A real backend wakes in time for the next second only after a poll that the
+// game followed with a look at the clock: on the board that is every poll.
+TEST_F(ClockTest, EveryPollOnTheBoardFollowsALookAtTheClock) {
+    board(9, 9, scattered_mines);
+    platform.seconds_per_poll = 0.3;
+    press("", 5);
+    press(keys::right);
+    press(keys::space);
+    press("", 5);
+    EXPECT_FALSE(play());
+    EXPECT_EQ(platform.clock_watched, std::vector<bool>(13, true)) << "12 keys and the poll that found none left";
 }
 
 TEST_F(ClockTest, RunsWhileThePlayerThinks) {

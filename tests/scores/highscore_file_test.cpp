@@ -17,7 +17,7 @@ const std::string default_data = "9999"s + "Noname                   " + "05.03.
 // A clock that moves on one second every time the game reads it.
 class TickingPlatform : public FakePlatform {
 public:
-    LocalTime local_time() override {
+    LocalTime read_clock() override {
         advance(1);
         return now;
     }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/failure.hpp"
 #include "platform/keys.hpp"
@@ -32,6 +33,16 @@ TEST_F(TablesTest, WaitsForAnyKeyAndLeavesTheFileClosed) {
     EXPECT_EQ(platform.polls, 3) << "the arrow key ends the screen and is taken whole";
     EXPECT_EQ(platform.keys.size(), 1U);
     EXPECT_EQ(scores.file, nullptr);
+}
+
+// The tiles' colour comes from the clock once, as the screen is drawn; its polls
+// after the first wait for a key alone.
+TEST_F(TablesTest, OnlyTheFirstPollFollowsALookAtTheClock) {
+    prepare_highscore_file(platform, scores);
+    platform.keys = {"", "", "", "x"};
+    EXPECT_NO_THROW(show_highscore_tables(platform, scores));
+    const std::vector<bool> watched = {true, false, false, false};
+    EXPECT_EQ(platform.clock_watched, watched);
 }
 
 TEST_F(TablesTest, ReadFailureGoesOnToTheReport) {

@@ -60,10 +60,16 @@ class GamepadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
+    // A poll as the board makes it: the game looked at the clock since the poll
+    // before, so a poll that finds no key ends by the next second.
+    std::string poll() {
+        (void)platform.local_time();
+        return platform.poll_key();
+    }
     // The next key, waiting for it at most about two seconds.
     std::string next_key() {
         for (int i = 0; i < 3; ++i) {
-            std::string key = platform.poll_key();
+            std::string key = poll();
             if (!key.empty()) return key;
         }
         return {};
@@ -73,7 +79,7 @@ protected:
         std::vector<std::string> keys;
         const std::uint64_t end = SDL_GetTicks64() + milliseconds;
         while (SDL_GetTicks64() < end) {
-            std::string key = platform.poll_key();
+            std::string key = poll();
             if (!key.empty()) keys.push_back(std::move(key));
         }
         return keys;
@@ -97,7 +103,7 @@ protected:
 };
 
 TEST_F(GamepadTest, EveryButtonGivesTheKeyboardsKey) {
-    platform.poll_key();  // the pads' layer starts with the first poll
+    poll();  // the pads' layer starts with the first poll
     auto plugged = plug_in();
     VirtualPad& pad = *plugged;
     const struct {
@@ -129,7 +135,7 @@ TEST_F(GamepadTest, EveryButtonGivesTheKeyboardsKey) {
 }
 
 TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
-    platform.poll_key();
+    poll();
     auto plugged = plug_in();
     VirtualPad& pad = *plugged;
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -158,7 +164,7 @@ TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
 }
 
 TEST_F(GamepadTest, APadUnpluggedAndPluggedInAgainStillWorks) {
-    platform.poll_key();
+    poll();
     {
         auto first = plug_in();
         EXPECT_EQ(press(*first, SDL_CONTROLLER_BUTTON_A), keys::enter);
@@ -196,6 +202,9 @@ TEST(GamepadMenu, TheDpadMovesTheMenuAndATakesTheEntry) {
     std::uint64_t plugged_at = 0;
     const std::uint64_t give_up = SDL_GetTicks64() + 10000;
     platform.before_poll = [&] {
+        // Nothing on the menu reads the clock, so its polls wait for a key alone;
+        // a look at the clock here ends each by the next second, to come back here.
+        (void)platform.local_time();
         if (SDL_GetTicks64() > give_up) throw std::runtime_error("the menu did not follow the pad");
         if (!pad) {
             pad = std::make_unique<VirtualPad>();

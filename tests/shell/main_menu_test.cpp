@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/board_drawing.hpp"
 #include "platform/keys.hpp"
 #include "scores/highscore_file.hpp"
@@ -54,6 +56,18 @@ TEST_F(MainMenu, EnterLeavesByTheSelectedEntry) {
         platform.press(keys::enter);
         EXPECT_EQ(main_menu_list_entry(program), c.next);
     }
+}
+
+// Nothing on the menu changes with time: after its first poll the game never
+// looks at the clock, so a real backend's polls wait for a key with no timeout.
+TEST_F(MainMenu, PollsWithoutLookingAtTheClock) {
+    (void)platform.local_time();  // the screen before watched the clock
+    platform.press("", 4);
+    platform.press(keys::down);
+    platform.press("", 2);
+    EXPECT_THROW(main_menu_list_entry(program), OutOfKeys);
+    const std::vector<bool> watched = {true, false, false, false, false, false, false, false};
+    EXPECT_EQ(platform.clock_watched, watched);
 }
 
 TEST_F(MainMenu, HighscoresDoNothingWhileDisabled) {

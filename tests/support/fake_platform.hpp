@@ -99,6 +99,9 @@ public:
     int beeps = 0;
     double paused = 0;
     int polls = 0;
+    // For every poll, whether the game had read the clock since the poll before:
+    // where it had not, a real backend waits for a key without a timeout.
+    std::vector<bool> clock_watched;
     MemoryFileSystem file_system;
     std::optional<std::vector<int>> fixed_mines;
     // With a voice the game makes its phrases, which land here.
@@ -138,6 +141,7 @@ public:
 
     std::string poll_key() override {
         ++polls;
+        clock_watched.push_back(take_clock_read());
         tap_grid_at_poll.push_back(tap_grid);
         if (seconds_per_poll > 0) advance(seconds_per_poll);
         if (keys.empty()) throw OutOfKeys();
@@ -145,7 +149,7 @@ public:
         keys.pop_front();
         return key;
     }
-    LocalTime local_time() override { return now; }
+    LocalTime read_clock() override { return now; }
     void beep() override { ++beeps; }
     void pause(double seconds) override {
         paused += seconds;

@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, fitScreen, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
@@ -63,23 +63,6 @@ const canvasSize = (page) =>
     const v = window.sapperonScreen.view();
     return { shown: [v.width, v.height], pixels: [v.pictureWidth, v.pictureHeight] };
   });
-
-// The game's rule for the picture's area on a display (platform/scaling.cpp).
-function fitScreen(width, height, whole = false) {
-  const widthLimits = width * 3 <= height * 4;
-  const factor = Math.min(Math.floor(width / 640), Math.floor(height / 480));
-  if (factor >= 1) {
-    const [filled, side] = widthLimits ? [640 * factor, width] : [480 * factor, height];
-    if (whole || filled * 10 >= side * 9) {
-      return { x: Math.floor((width - 640 * factor) / 2), y: Math.floor((height - 480 * factor) / 2),
-               width: 640 * factor, height: 480 * factor };
-    }
-  }
-  const even = (v) => (Math.abs(v % 1) === 0.5 ? 2 * Math.round(v / 2) : Math.round(v));
-  const w = widthLimits ? width : Math.min(width, even((height * 4) / 3));
-  const h = widthLimits ? Math.min(height, even((width * 3) / 4)) : height;
-  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
-}
 
 async function reachMenu(page) {
   await graphicsTextAt(page, 264, 184, 'START GAME');

@@ -149,8 +149,36 @@ export async function addScreenReader(context) {
   await context.addInitScript(installReader, fontTables());
 }
 
-// Waits until fn (run in the page with arg) returns a truthy value; returns it.
+// Waits until fn (run in the page with arg) returns a truthy value; returns it.  A
+// fault in the page (an exception, the game's code stopping on a trap) ends the
+// wait at once with that fault, instead of at the timeout.
 export async function until(page, fn, arg, timeout = 15000) {
-  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
-  return handle.jsonValue();
+  let onFault;
+  const fault = new Promise((resolve, reject) => {
+    onFault = (error) => reject(new Error(`fault in the page while waiting: ${error}`));
+    page.on('pageerror', onFault);
+  });
+  try {
+    const handle = await Promise.race([page.waitForFunction(fn, arg, { timeout, polling: 50 }), fault]);
+    return await handle.jsonValue();
+  } finally {
+    page.off('pageerror', onFault);
+  }
+}
+
+// The game's rule for the picture's area on a display (platform/scaling.cpp).
+export function fitScreen(width, height, whole = false) {
+  const widthLimits = width * 3 <= height * 4;
+  const factor = Math.min(Math.floor(width / 640), Math.floor(height / 480));
+  if (factor >= 1) {
+    const [filled, side] = widthLimits ? [640 * factor, width] : [480 * factor, height];
+    if (whole || filled * 10 >= side * 9) {
+      return { x: Math.floor((width - 640 * factor) / 2), y: Math.floor((height - 480 * factor) / 2),
+               width: 640 * factor, height: 480 * factor };
+    }
+  }
+  const even = (v) => (Math.abs(v % 1) === 0.5 ? 2 * Math.round(v / 2) : Math.round(v));
+  const w = widthLimits ? width : Math.min(width, even((height * 4) / 3));
+  const h = widthLimits ? Math.min(height, even((width * 3) / 4)) : height;
+  return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), width: w, height: h };
 }

@@ -132,15 +132,15 @@ for (const [name, size] of [['portrait', PORTRAIT], ['landscape', LANDSCAPE]]) {
     // A long press shows a ring that closes in on the square, then moves there and marks.
     const target = squareMiddle(4, 2);
     const held = touch(page, target, 700);
-    await page.waitForTimeout(300);
-    const ring = await page.evaluate(() => {
+    // (Its middle stays on the square's as it closes in.)
+    const ring = await until(page, () => {
       const element = document.getElementById('press');
       const box = element && element.getBoundingClientRect();
-      return element && { pressing: element.className === 'pressing', x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      return element && element.className === 'pressing' && { x: box.left + box.width / 2, y: box.top + box.height / 2 };
     });
     const middle = await pagePoint(page, ...target);
-    assert.ok(ring && ring.pressing, 'a ring while the finger is held');
     assert.ok(Math.abs(ring.x - middle.x) < 2 && Math.abs(ring.y - middle.y) < 2, `the ring at ${ring.x},${ring.y}`);
+    await until(page, () => document.getElementById('press').className === 'done');  // it marked
     await held;
     await minesLeft(page, 9);
     await cursorOn(page, 4, 2);

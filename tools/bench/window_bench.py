@@ -5,7 +5,8 @@
   menu, with the title screen's pause skipped (SAPPERON_NO_PAUSE=1);
 - the peak resident memory after start-up (VmHWM);
 - the CPU used while idle, over 20 s each, on the main menu and in a running game
-  (utime + stime from /proc/PID/stat).
+  (utime + stime from /proc/PID/stat), and how often the process woke meanwhile
+  (the voluntary context switches of all its threads).
 
     window_bench.py [SAPPERON] [--seconds N] [--runs N]
 
@@ -41,6 +42,21 @@ def main_thread_cpu_seconds(pid):
     """The scheduler's count of the main thread's time on a CPU, to the nanosecond."""
     with open(f"/proc/{pid}/schedstat") as f:
         return int(f.read().split()[0]) / 1e9
+
+
+def wake_ups(pid):
+    """How often the threads of the process went to sleep and woke again so far:
+    their voluntary context switches, summed."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def status_kb(pid, name):
@@ -138,9 +154,10 @@ def idle_figures(server, program, seconds):
             pixels.close()
             time.sleep(1)
             hwm_menu = status_kb(process.pid, "VmHWM")
-            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid)
+            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid), wake_ups(process.pid)
             time.sleep(seconds)
             menu_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
+            menu_wake_ups = wake_ups(process.pid) - before[2]
 
             server.keys(window, "Return")  # START GAME: the clock runs
             pixels = ScreenPixel(server.display)
@@ -151,15 +168,16 @@ def idle_figures(server, program, seconds):
                 time.sleep(0.05)
             pixels.close()
             time.sleep(1)
-            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid)
+            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid), wake_ups(process.pid)
             time.sleep(seconds)
             game_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
+            game_wake_ups = wake_ups(process.pid) - before[2]
             lags = clock_lags(server, 10)
             hwm_game = status_kb(process.pid, "VmHWM")
             threads = len(os.listdir(f"/proc/{process.pid}/task"))
         finally:
             stop(process)
-    return hwm_menu, hwm_game, menu_cpu, game_cpu, threads, lags
+    return hwm_menu, hwm_game, (menu_cpu, menu_wake_ups), (game_cpu, game_wake_ups), threads, lags
 
 
 def main():
@@ -188,9 +206,9 @@ def main():
         hwm_menu, hwm_game, menu_cpu, game_cpu, threads, lags = idle_figures(server, args.program, args.seconds)
         print(f"peak resident memory after start-up (VmHWM): {hwm_menu / 1024:.1f} MB "
               f"(after a game: {hwm_game / 1024:.1f} MB; target <= 30 MB)")
-        for where, (ticks, exact) in (("on the main menu", menu_cpu), ("in a running game", game_cpu)):
+        for where, ((ticks, exact), woke) in (("on the main menu", menu_cpu), ("in a running game", game_cpu)):
             print(f"idle CPU {where}: {100 * ticks / args.seconds:.2f} % of one core over {args.seconds:.0f} s "
-                  f"(utime+stime; scheduler: {100 * exact / args.seconds:.4f} %; target <= 0.5 %)")
+                  f"(utime+stime; scheduler: {100 * exact / args.seconds:.4f} %), {woke} wake-ups")
         if lags:
             print(f"TIME on the status line changes {statistics.median(lags) * 1000:.1f} ms (median), "
                   f"{max(lags) * 1000:.1f} ms (most) after the clock's second, over {len(lags)} seconds")

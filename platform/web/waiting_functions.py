@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Lists the functions of the browser game that can be on the stack while it
+waits, one a line, for Asyncify's ASYNCIFY_ONLY: only they are made able to
+suspend, which keeps the download small.
+
+    waiting_functions.py MODULE.wat [WAITING_IMPORT...] > list.txt
+
+MODULE.wat is the module in text form (wasm-dis) with its function names, linked
+as the game is but with nothing made able to suspend, so that its code is what
+Asyncify sees.  A function waits when a chain of calls leads from it to one of
+the waiting imports (by default the page's wait and its Web Lock).  Calls are
+followed as the code makes them:
+  - a direct call, or a call through invoke_* (the way C++ exceptions come back)
+    of a function named by its table index, reaches that function;
+  - a call through a pointer read from an object's vtable (the pointer loaded
+    from a pointer, at an offset) reaches every function of the same type that
+    some vtable holds at that offset;
+  - a call through a pointer handed in as an argument (the optimiser merges
+    look-alike functions into one that takes the function to call) reaches what
+    each caller hands in;
+  - any other call through a pointer reaches every function of that type in the
+    table.
+So the list errs only towards too many functions, never too few."""
+
+import collections
+import re
+import sys
+
+DEFAULT_WAITS = ['js_wait', 'js_store_hold']
+# Called from the page's JavaScript for calls that pass 64-bit values through
+# invoke_*: always able to suspend, like the calls they stand for.
+ALWAYS = ['dynCall_*', 'legalstub$dynCall_*']
+
+INVOKE_TYPES = {'i': 'i32', 'j': 'i64', 'f': 'f32', 'd': 'f64'}
+
+
+def unescape(name):
+    return re.sub(r'\\([0-9a-f]{2})', lambda m: chr(int(m.group(1), 16)), name)
+
+
+def signature(params, results):
+    return (' '.join(params) or 'none') + ' -> ' + (' '.join(results) or 'none')
+
+
+def value_types(text, kind):
+    return ' '.join(re.findall(r'\(' + kind + r' (?:\$\S+ )?([a-z0-9 ]+)\)', text)).split()
+
+
+def invoke_signature(name):
+    """The type of the functions that invoke_<letters> calls."""
+    letters = name.split('invoke_', 1)[1]
+    results = [] if letters[0] == 'v' else [INVOKE_TYPES[letters[0]]]
+    return signature([INVOKE_TYPES[c] for c in letters[1:]], results)
+
+
+def operands(lines, i):
+    """The operands of the expression that opens on line i, as one line of text each."""
+    text = []
+    depth = 0
+    j = i
+    while True:
+        text.append(lines[j].strip())
+        depth += lines[j].count('(') - lines[j].count(')')
+        if depth <= 0:
+            break
+        j += 1
+    body = re.sub(r'\s*\)', ')', ' '.join(text))
+    body = body[body.index(' ', 1):].strip() if ' ' in body else ''
+    if body.startswith('(type'):
+        body = body[body.index(')') + 1:].strip()
+    found = []
+    depth = 0
+    start = 0
+    for k, c in enumerate(body):
+        if c == '(':
+            if depth == 0:
+                start = k
+            depth += 1
+        elif c == ')':
+            depth -= 1
+            if depth == 0:
+                found.append(body[start:k + 1])
+    return found
+
+
+def pointer_origin(expr, assigned, params):
+    """Where a called pointer comes from: ('slot', offset) for a vtable slot,
+    ('param', n) for the function's argument n, or None when not known."""
+    m = re.match(r'\(i32\.load(?: offset=(\d+))? \(i32\.load(?: offset=0)? .*\)\)$', expr)
+    if m:
+        return ('slot', int(m.group(1) or 0))
+    m = re.match(r'\(local\.get \$(\d+)\)$', expr)
+    if m:
+        local = int(m.group(1))
+        if local in assigned:
+            return assigned[local]
+        if local < params:
+            return ('param', local)
+    return None
+
+
+def data_bytes(text):
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        if text[i] == '\\':
+            pair = text[i + 1:i + 3]
+            if re.fullmatch(r'[0-9a-f]{2}', pair):
+                out.append(int(pair, 16))
+                i += 3
+                continue
+            out.append(ord({'n': '\n', 't': '\t'}.get(text[i + 1], text[i + 1])))
+            i += 2
+            continue
+        out += text[i].encode('utf-8')
+        i += 1
+    return bytes(out)
+
+
+class Module:
+    def __init__(self, lines):
+        self.types = {}
+        self.function_type = {}
+        self.param_count = {}
+        self.imports = set()
+        self.table = {}
+        self.memory = {}
+        self.calls = collections.defaultdict(set)         # caller -> callees
+        self.pointer_calls = collections.defaultdict(list)  # caller -> [(type, origin)]
+        self.arguments = collections.defaultdict(list)    # callee -> [(caller, operands)]
+        current = None
+        assigned = {}
+        for i, line in enumerate(lines):
+            s = line.strip()
+            if line.startswith(' (type '):
+                m = re.match(r'\(type \$(\S+) \(func(.*)\)\)$', s)
+                if m:
+                    self.types[m.group(1)] = signature(value_types(m.group(2), 'param'),
+                                                       value_types(m.group(2), 'result'))
+            elif line.startswith(' (import '):
+                m = re.match(r'\(import "[^"]*" "[^"]*" \(func \$(\S+)', s)
+                if m:
+                    self.imports.add(m.group(1))
+            elif line.startswith(' (func '):
+                m = re.match(r'\(func \$(\S+)(.*)$', s)
+                current = m.group(1)
+                params = value_types(m.group(2), 'param')
+                self.function_type[current] = signature(params, value_types(m.group(2), 'result'))
+                self.param_count[current] = len(params)
+                assigned = {}
+            elif line.startswith(' (elem '):
+                m = re.match(r'\(elem \(i32\.const (\d+)\)(.*)\)$', s)
+                for k, name in enumerate(re.findall(r'\$(\S+)', m.group(2))):
+                    self.table[int(m.group(1)) + k] = name
+            elif line.startswith(' (data '):
+                m = re.match(r'\(data (?:\$\S+ )?\(i32\.const (\d+)\) "(.*)"\)$', s)
+                if m:
+                    self.memory[int(m.group(1))] = data_bytes(m.group(2))
+            elif current is not None:
+                self._code(lines, i, s, current, assigned)
+
+    def _code(self, lines, i, s, current, assigned):
+        m = re.match(r'\(local\.(?:set|tee) \$(\d+)$', s)
+        if m:
+            ops = operands(lines, i)
+            assigned[int(m.group(1))] = pointer_origin(ops[0], {}, 0) if ops else None
+            return
+        m = re.match(r'\(call \$(\S+?)\)?$', s)
+        if m:
+            callee = m.group(1)
+            ops = operands(lines, i)
+            if callee in self.imports and 'invoke_' in callee:
+                number = re.match(r'\(i32\.const (\d+)\)$', ops[0])
+                if number:
+                    self.calls[current].add(self.table.get(int(number.group(1))))
+                else:
+                    origin = pointer_origin(ops[0], assigned, self.param_count[current])
+                    self.pointer_calls[current].append((invoke_signature(callee), origin))
+            else:
+                self.calls[current].add(callee)
+                self.arguments[callee].append((current, ops))
+            return
+        m = re.match(r'\(call_indirect (?:\$\S+ )?\(type \$(\S+)\)', s)
+        if m:
+            ops = operands(lines, i)
+            origin = pointer_origin(ops[-1], assigned, self.param_count[current])
+            self.pointer_calls[current].append((self.types[m.group(1)], origin))
+
+    def vtable_slots(self):
+        """(type, offset) -> the functions some vtable holds at that offset.  A
+        vtable is a run of table indices after a word that is none (the type
+        information's address, or the offset to the top of the object)."""
+        slots = collections.defaultdict(set)
+        for base, data in self.memory.items():
+            start = None
+            for k in range((-base) % 4, len(data) - 3, 4):
+                word = int.from_bytes(data[k:k + 4], 'little')
+                if word in self.table:
+                    if start is None:
+                        start = k
+                    name = self.table[word]
+                    slots[(self.function_type.get(name), k - start)].add(name)
+                else:
+                    start = None
+        return slots
+
+    def call_graph(self):
+        of_type = collections.defaultdict(set)
+        for name in self.table.values():
+            of_type[self.function_type.get(name)].add(name)
+        slots = self.vtable_slots()
+        edges = collections.defaultdict(set)
+        for caller, callees in self.calls.items():
+            edges[caller] |= callees - {None}
+        for caller, calls in self.pointer_calls.items():
+            for kind, origin in calls:
+                if origin is None:
+                    edges[caller] |= of_type[kind]
+                elif origin[0] == 'slot':
+                    edges[caller] |= slots[(kind, origin[1])]
+                else:
+                    for outer, ops in self.arguments[caller]:
+                        given = origin[1] < len(ops) and re.match(r'\(i32\.const (\d+)\)$', ops[origin[1]])
+                        if given and int(given.group(1)) in self.table:
+                            edges[outer].add(self.table[int(given.group(1))])
+                        else:
+                            edges[outer] |= of_type[kind]
+        return edges
+
+
+def waiting_functions(lines, waits):
+    edges = Module(lines).call_graph()
+    callers = collections.defaultdict(set)
+    for caller, callees in edges.items():
+        for callee in callees:
+            callers[callee].add(caller)
+    found = set(waits)
+    todo = list(waits)
+    while todo:
+        for caller in callers[todo.pop()]:
+            if caller not in found:
+                found.add(caller)
+                todo.append(caller)
+    return sorted(unescape(name) for name in found - set(waits))
+
+
+def main():
+    with open(sys.argv[1], encoding='utf-8') as module:
+        lines = module.read().split('\n')
+    names = waiting_functions(lines, sys.argv[2:] or DEFAULT_WAITS)
+    if not any(name.startswith('main') for name in names):
+        sys.exit('waiting_functions.py: no way from main to a wait was found in ' + sys.argv[1])
+    for name in ALWAYS + names:
+        # A second function of the same name (a class's two destructors) is
+        # name.1 in the text form: the pattern takes both.
+        print(re.sub(r'\.\d+$', '*', name))
+
+
+if __name__ == '__main__':
+    main()
