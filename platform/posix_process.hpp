@@ -16,5 +16,8 @@ void prepare_process();
 void catch_stop_signals();
 // The signal that asked the program to stop, or 0.
 int stop_signal();
+// A descriptor that becomes readable when a stop signal has come, for a wait
+// that nothing else would end; -1 before catch_stop_signals.
+int stop_signal_descriptor();
 
 }  // namespace sapperon
