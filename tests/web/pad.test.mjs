@@ -332,13 +332,13 @@ test('the text screen\'s cursor blinks on the page at the game\'s frame times', 
   const page = await open(t, PORTRAIT, { clock: true });
   // "NOW LOADING" stands for three seconds with the cursor under it, at row 8.
   await until(page, () => window.sapperonScreen.text(7, 2, 22) === 'NOW LOADING ......: OK');
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 10);
+  // (far enough ahead to be still to come however busy the machine)
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 200));
+  let at = await page.evaluate(() => Date.now());
   // Its underline: scan lines 13 and 14 of the cell, in the cell's grey.
   const cursor = () => page.evaluate(() => [0, 4, 8].flatMap((x) => [125, 126].map(
     (y) => window.sapperonScreen.pixel(x, y))));
-  let k = (BigInt(now + 20) * 28322n) / 404100n / 16n + 1n;
-  let at = now + 10;
+  let k = (BigInt(at + 5) * 28322n) / 404100n / 16n + 1n;
   const seen = [];
   // Six changes, each just before and just after (the page draws a millisecond
   // after the change, when its wait ends).
