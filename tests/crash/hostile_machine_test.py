@@ -309,20 +309,31 @@ IN_NAME_ENTRY = ("wait 4\nmines 1 2 3 4 5 6 7 8 9 10\nkey Enter\nkey Down 8\nkey
                  "mode\nwait 100000\n")
 
 
-def signalled(directory, script, number, wait_before=None, after_signal=None):
-    """Runs the driver and sends it the signal once it printed its first line (or
-    after `wait_before` seconds); its exit status, output, errors and how long
-    it took to end after the signal."""
+def has_open(pid, path):
+    """Whether process `pid` has the file `path` open."""
+    try:
+        return any(os.readlink("/proc/%d/fd/%s" % (pid, fd)) == path for fd in os.listdir("/proc/%d/fd" % pid))
+    except OSError:
+        return False
+
+
+def signalled(directory, script, number, holding_the_file=False, after_signal=None):
+    """Runs the driver and sends it the signal once it printed its first line (or,
+    holding_the_file, once it has the highscore file open and waits for it); its
+    exit status, output, errors and how long it took to end after the signal."""
     path = os.path.join(os.path.dirname(directory), os.path.basename(directory) + ".script")
     with open(path, "w") as out:
         out.write(script)
     process = subprocess.Popen([HEADLESS, path], cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True)
     first = ""
-    if wait_before is None:
-        first = process.stdout.readline()
+    if holding_the_file:
+        deadline = time.monotonic() + 10
+        while not has_open(process.pid, os.path.join(directory, NAME)) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        time.sleep(0.1)  # into the wait for the hold
     else:
-        time.sleep(wait_before)
+        first = process.stdout.readline()
     process.send_signal(number)
     sent = time.monotonic()
     if after_signal:
@@ -358,7 +369,7 @@ def check_signals(root):
     directory = folder(root, "signal-hold", FULL)
     with open(os.path.join(directory, NAME), "rb") as other:
         fcntl.flock(other, fcntl.LOCK_SH)
-        status, out, err, _ = signalled(directory, ON_MENU, signal.SIGTERM, wait_before=0.5,
+        status, out, err, _ = signalled(directory, ON_MENU, signal.SIGTERM, holding_the_file=True,
                                         after_signal=lambda: fcntl.flock(other, fcntl.LOCK_UN))
     check(status == 128 + signal.SIGTERM, "a signal during the wait for the file: exit status %s (%r)" % (status, err))
     check(out == "", "a signal during the wait for the file: the output is %r" % out)
