@@ -594,8 +594,12 @@
         say('Nothing was imported.');
         return;
       }
+      // A stored value that is there but no longer a highscore file cannot be
+      // merged with: the import then replaces it, and says so.
+      let ownDamaged = false;
       storeUnderLock((value) => {
         const own = ownBytes(value);
+        ownDamaged = value !== null && own === null;
         return toBase64(how === 'merge' && own ? merge(own, imported) : imported);
       }, (failure, before, after) => {
         if (failure !== 0) {
@@ -604,6 +608,11 @@
         }
         undo = { before, after };
         if (undoButton) undoButton.hidden = false;
+        if (how === 'merge' && ownDamaged) {
+          say('The highscores of this browser were damaged, so ' + name +
+              ' replaced them instead of merging; Undo import brings them back.');
+          return;
+        }
         say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.');
       });
     };

@@ -312,6 +312,18 @@ test('exporting a damaged stored value says so and saves nothing', async (t) => 
   await until(page, () => window.sapperonScreen.pixel(240, 186 + 48) === 4);
 });
 
+test('merging onto a damaged stored value replaces it and says so; undo brings it back', async (t) => {
+  const page = await openTab(t, await newProfile(t));
+  await page.evaluate((name) => localStorage.setItem(name, 'not\u00a0base64!'), FILE);
+  const other = highscoreFile([[[7, 'Other', '21.12.2026', '11:00:00']]]);
+  await importFile(page, FILE, other);
+  await choose(page, 'merge', /^The highscores of this browser were damaged, so SAPPERON\.HIG replaced them/);
+  assert.deepEqual(await storedBytes(page), other);
+  await page.click('#undo-import');
+  await until(page, () => /before the import/.test(document.getElementById('message').textContent));
+  assert.equal(await storedValue(page), 'not\u00a0base64!');
+});
+
 // On the tests' board Enter on the bottom-right cell wins at once; on the page as
 // it ships the mines lie at random, where that (nearly) never wins.
 test('the page as it ships takes no mines from its address', async (t) => {
