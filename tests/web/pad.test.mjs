@@ -292,6 +292,9 @@ test('fingers on the pad each hold their own key; a finger rolls over the d-pad 
   assert.deepEqual(await pushed(page), [UP, RIGHT, 32, LEFT, DOWN]);
   // Up went round to END GAME and Down back; the others do nothing on the menu.
   await menuSelected(page, 0);
+  // A click no finger made (a screen reader's) is the key, once.
+  await page.evaluate(() => document.querySelector('#actions [data-key="83"]').click());
+  assert.deepEqual(await pushed(page), [UP, RIGHT, 32, LEFT, DOWN, 83]);
 
   // The page's gestures stay off the pad: no selection, no menu, no zoom.
   const kept = await page.evaluate(() => {
