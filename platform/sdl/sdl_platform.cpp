@@ -17,13 +17,21 @@ namespace sapperon::sdl {
 
 namespace {
 
-constexpr const char* window_title = "SAPPERON";
-constexpr std::uint64_t message_ms = 3000;
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+FolderAccess posix_access() {
+    return {exists,
+            [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; },
+            [](const std::string& path) { std::remove(path.c_str()); }};
+}
 
 }  // namespace
 
 SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : files_(files), picture_folder_(std::move(picture_folder)), window_(options.scale) {
+    : files_(files), pictures_(std::move(picture_folder), '/', posix_access()), window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
@@ -87,7 +95,7 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         present();
         std::uint64_t wake = deadline;
         if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
-        if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
+        if (title_.until()) wake = std::min(wake, std::max(*title_.until(), now + 1));
         if (const auto bell_end = bell_.busy_until()) wake = std::min(wake, std::max(*bell_end, now + 1));
         if (const auto pads = gamepads_.next_wake(now)) wake = std::min(wake, std::max(*pads, now + 1));
         SDL_Event event;
@@ -152,60 +160,22 @@ void SdlPlatform::handle(const SDL_Event& event) {
 
 void SdlPlatform::save_screenshot() {
     present();
-    if (picture_folder_.empty()) {
-        std::fprintf(stderr, "sapperon: no folder to save a screenshot in\n");
-        return;
-    }
-    for (int n = 1; n <= 999; ++n) {
-        char file_name[32];
-        std::snprintf(file_name, sizeof file_name, "sapperon-%03d.png", n);
-        const std::string name = picture_folder_ + "/" + file_name;
-        struct stat info {};
-        if (stat(name.c_str(), &info) == 0) continue;
-        // Written beside its name first, so that the picture never shows half written.
-        const std::string part = name + ".part";
-        if (!write_png(part, window_.picture()) || std::rename(part.c_str(), name.c_str()) != 0) {
-            std::remove(part.c_str());
-            std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
-            tell(std::string(file_name) + " could not be saved");
-            return;
-        }
-        tell(std::string(file_name) + " saved");
-        return;
-    }
-    std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
-    tell("no free name for a screenshot");
+    tell(pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window_.picture()); }));
 }
 
-void SdlPlatform::tell(const std::string& message) {
-    window_.set_title(std::string(window_title) + " - " + message);
-    title_until_ = SDL_GetTicks64() + message_ms;
-}
+void SdlPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, SDL_GetTicks64())); }
 
 void SdlPlatform::settle_title(std::uint64_t now) {
-    if (!title_until_ || now < *title_until_) return;
-    title_until_.reset();
-    window_.set_title(window_title);
+    if (title_.ends(now)) window_.set_title(TitleMessage::plain);
 }
 
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-// Written beside its name first, so that the file never shows half written.
-bool write_whole_file(const std::string& path, const void* bytes, std::size_t size) {
-    const std::string part = path + ".part";
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+bool write_bytes(const std::string& path, const void* bytes, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     file.close();
-    if (!file || std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -213,29 +183,29 @@ bool write_whole_file(const std::string& path, const void* bytes, std::size_t si
 void SdlPlatform::save_last_game() {
     const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
     if (!replay) return tell("no game to save yet");
-    if (picture_folder_.empty()) return tell("no folder to save the game in");
+    if (!pictures_.usable()) return tell("no folder to save the game in");
     // Numbered as the screenshots are: the first number free for both files.
-    for (int n = 1; n <= 999; ++n) {
-        char stem[32];
-        std::snprintf(stem, sizeof stem, "sapperon-%03d", n);
-        const std::string path = picture_folder_ + "/" + stem;
-        if (exists(path + ".replay") || exists(path + ".gif")) continue;
-        if (!write_whole_file(path + ".replay", replay->data(), replay->size())) {
-            std::fprintf(stderr, "sapperon: cannot write %s.replay\n", path.c_str());
-            return tell(std::string("cannot write ") + stem + ".replay");
-        }
-        std::vector<std::uint8_t> gif;
-        if (film_of_replay) {
-            auto film = film_of_replay(*replay);
-            if (const Film* filmed = std::get_if<Film>(&film)) gif = encode_gif(*filmed, 1);
-        }
-        if (gif.empty() || !write_whole_file(path + ".gif", gif.data(), gif.size())) {
-            std::fprintf(stderr, "sapperon: cannot write %s.gif\n", path.c_str());
-            return tell(std::string(stem) + ".replay saved, the GIF not");
-        }
-        return tell(std::string(stem) + ".replay and .gif saved");
+    const std::optional<std::string> stem = pictures_.first_free({".replay", ".gif"});
+    if (!stem) return tell("no free name for the game");
+    const std::string name = pictures_.file_name(*stem);
+    const auto write_replay = [&](const std::string& part) {
+        return write_bytes(part, replay->data(), replay->size());
+    };
+    if (!pictures_.write_whole(*stem + ".replay", write_replay)) {
+        std::fprintf(stderr, "sapperon: cannot write %s.replay\n", stem->c_str());
+        return tell("cannot write " + name + ".replay");
     }
-    tell("no free name for the game");
+    std::vector<std::uint8_t> gif;
+    if (film_of_replay) {
+        auto film = film_of_replay(*replay);
+        if (const Film* filmed = std::get_if<Film>(&film)) gif = encode_gif(*filmed, 1);
+    }
+    const auto write_gif = [&](const std::string& part) { return write_bytes(part, gif.data(), gif.size()); };
+    if (gif.empty() || !pictures_.write_whole(*stem + ".gif", write_gif)) {
+        std::fprintf(stderr, "sapperon: cannot write %s.gif\n", stem->c_str());
+        return tell(name + ".replay saved, the GIF not");
+    }
+    tell(name + ".replay and .gif saved");
 }
 
 void SdlPlatform::play_film(const Film& film) {

@@ -32,6 +32,7 @@
 #include "platform/command_line.hpp"
 #include "platform/film.hpp"
 #include "platform/key_buffer.hpp"
+#include "platform/picture_folder.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/gamepads.hpp"
@@ -87,12 +88,12 @@ private:
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
-    std::string picture_folder_;
+    PictureFolder pictures_;
     Window window_;
     Bell bell_;
     Gamepads gamepads_;
     KeyBuffer keys_;
-    std::optional<std::uint64_t> title_until_;  // when the title's message goes
+    TitleMessage title_;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

@@ -13,14 +13,20 @@ namespace sapperon::windows {
 
 namespace {
 
-constexpr const char* window_title = "SAPPERON";
-constexpr std::uint64_t message_ms = 3000;
+FolderAccess windows_access() {
+    return {
+        [](const std::string& path) { return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; },
+        [](const std::string& from, const std::string& to) {
+            return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) != 0;
+        },
+        [](const std::string& path) { DeleteFileW(to_wide(path).c_str()); }};
+}
 
 }  // namespace
 
 WindowsPlatform::WindowsPlatform(FileSystem& files, bool full_screen, ScaleMode scale_mode, std::string picture_folder)
     : files_(files),
-      picture_folder_(std::move(picture_folder)),
+      pictures_(std::move(picture_folder), '\\', windows_access()),
       window_([this](UINT message, WPARAM wparam, LPARAM lparam) { return handle(message, wparam, lparam); },
               scale_mode) {
     if (full_screen) window_.toggle_full_screen();
@@ -77,7 +83,7 @@ void WindowsPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         present();
         std::uint64_t wake = deadline;
         if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
-        if (title_until_) wake = std::min(wake, std::max(*title_until_, now + 1));
+        if (title_.until()) wake = std::min(wake, std::max(*title_.until(), now + 1));
         // With nothing to wake for, the wait has no timeout at all.
         constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
         const DWORD timeout = wake == no_deadline
@@ -158,41 +164,13 @@ std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPAR
 
 void WindowsPlatform::save_screenshot() {
     present();
-    if (picture_folder_.empty()) {
-        std::fprintf(stderr, "sapperon: no folder to save a screenshot in\n");
-        return;
-    }
-    for (int n = 1; n <= 999; ++n) {
-        char file_name[32];
-        std::snprintf(file_name, sizeof file_name, "sapperon-%03d.png", n);
-        const std::string name = picture_folder_ + "\\" + file_name;
-        const std::wstring wide = to_wide(name);
-        if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        // Written beside its name first, so that the picture never shows half written.
-        const std::string part = name + ".part";
-        const std::wstring wide_part = to_wide(part);
-        if (!write_png(part, window_.picture()) || MoveFileExW(wide_part.c_str(), wide.c_str(), 0) == 0) {
-            DeleteFileW(wide_part.c_str());
-            std::fprintf(stderr, "sapperon: cannot write %s\n", name.c_str());
-            tell(std::string(file_name) + " could not be saved");
-            return;
-        }
-        tell(std::string(file_name) + " saved");
-        return;
-    }
-    std::fprintf(stderr, "sapperon: no free name for a screenshot\n");
-    tell("no free name for a screenshot");
+    tell(pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window_.picture()); }));
 }
 
-void WindowsPlatform::tell(const std::string& message) {
-    window_.set_title(std::string(window_title) + " - " + message);
-    title_until_ = GetTickCount64() + message_ms;
-}
+void WindowsPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, GetTickCount64())); }
 
 void WindowsPlatform::settle_title(std::uint64_t now) {
-    if (!title_until_ || now < *title_until_) return;
-    title_until_.reset();
-    window_.set_title(window_title);
+    if (title_.ends(now)) window_.set_title(TitleMessage::plain);
 }
 
 }  // namespace sapperon::windows

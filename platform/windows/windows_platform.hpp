@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/key_buffer.hpp"
+#include "platform/picture_folder.hpp"
 #include "platform/platform.hpp"
 #include "platform/scaling.hpp"
 #include "platform/windows/bell.hpp"
@@ -59,11 +60,11 @@ private:
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
-    std::string picture_folder_;
+    PictureFolder pictures_;
     Window window_;
     Bell bell_;
     KeyBuffer keys_;
-    std::optional<std::uint64_t> title_until_;  // when the title's message goes
+    TitleMessage title_;
     wchar_t high_surrogate_ = 0;
     bool closed_ = false;
     bool no_pause_ = false;
