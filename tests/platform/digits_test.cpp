@@ -10,8 +10,17 @@ namespace sapperon {
 namespace {
 
 TEST(Digits, AreWhatPrintfWritesForTheSameWidth) {
-    const std::int64_t values[] = {0, 7, 42, 999, 1000, 12345, -1, -42, -12345,
-                                   std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    const std::int64_t values[] = {0,
+                                   7,
+                                   42,
+                                   999,
+                                   1000,
+                                   12345,
+                                   -1,
+                                   -42,
+                                   -12345,
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
     for (const std::int64_t value : values) {
         for (int width = 0; width <= 6; ++width) {
             char expected[32];
