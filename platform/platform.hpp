@@ -120,6 +120,9 @@ public:
     // headless driver), or nothing before the first game.  Backends call it when
     // the player asks to keep the game.
     std::function<std::optional<std::string>()> last_game_replay;
+    // Set by the program: whether the last game is over (won, lost or given up), so
+    // that a backend may offer to keep it.  Cheap enough to ask at every poll.
+    std::function<bool()> last_game_over;
 
 protected:
     // The backend's clock: the local date and time of day now.

@@ -27,6 +27,36 @@ constexpr int text_cell_width = 9;
 
 std::uint64_t frame_at(std::uint64_t milliseconds) { return milliseconds * dots_per_ms / dots_per_frame; }
 
+// Changes fewer rows apart than this make one band.
+constexpr int band_gap = 4;
+
+// The rows of `rect` that differ between two pictures `width` pixels wide, as
+// bands of rows, each with the columns from its first to its last difference;
+// returns their union.
+DirtyRect changed_bands(const std::uint8_t* now, const std::uint8_t* before, int width, const DirtyRect& rect,
+                        std::vector<DirtyRect>& bands) {
+    DirtyRect changed;
+    const int count = rect.x2 - rect.x1 + 1;
+    const auto columns = static_cast<std::size_t>(count);
+    for (int y = rect.y1; y <= rect.y2; ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + rect.x1;
+        const std::uint8_t* now_row = now + start;
+        const std::uint8_t* old_row = before + start;
+        if (std::memcmp(now_row, old_row, columns) == 0) continue;
+        int first = 0;
+        while (now_row[first] == old_row[first]) ++first;
+        int last = count - 1;
+        while (now_row[last] == old_row[last]) --last;
+        if (!bands.empty() && y - bands.back().y2 < band_gap) {
+            bands.back().add(rect.x1 + first, y, rect.x1 + last, y);
+        } else {
+            bands.push_back({rect.x1 + first, y, rect.x1 + last, y});
+        }
+        changed.add(rect.x1 + first, y, rect.x1 + last, y);
+    }
+    return changed;
+}
+
 }  // namespace
 
 BlinkPhase blink_phase_at(std::uint64_t milliseconds) {
@@ -57,43 +87,46 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
     const bool full = full_ || mode != mode_;
     full_ = false;
     mode_ = mode;
+    parts_.clear();
     const int width = picture_width(mode);
     const int height = picture_height(mode);
-    DirtyRect changed;
+    const DirtyRect whole{0, 0, width - 1, height - 1};
     if (mode != VideoMode::text) {
         graphics_pixels_ = graphics.data();
         const DirtyRect dirty = graphics.take_dirty();
-        if (full) {
-            changed.add(0, 0, width - 1, height - 1);
-        } else if (!dirty.empty() && dirty.y1 < height) {
-            changed.add(dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1));
+        const std::size_t size = static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height;
+        if (full || graphics_shown_.size() != size) {
+            graphics_shown_.assign(graphics_pixels_, graphics_pixels_ + size);
+            parts_.push_back(whole);
+            return whole;
+        }
+        if (dirty.empty() || dirty.y1 >= height) return {};
+        const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
+        const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
+        const int drawn_width = drawn.x2 - drawn.x1 + 1;
+        for (int y = drawn.y1; y <= drawn.y2; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
+            std::memcpy(&graphics_shown_[start], graphics_pixels_ + start, static_cast<std::size_t>(drawn_width));
         }
         return changed;
     }
 
     const BlinkPhase phase = blink_phase_at(now_ms);
     const bool text_changed = text.take_dirty();
-    if (!full && !text_changed && phase == phase_) return changed;
+    if (!full && !text_changed && phase == phase_) return {};
     phase_ = phase;
     TextRenderOptions options;
     options.cell_width = text_cell_width;
     options.blink_visible = phase.characters_visible;
     options.cursor_visible = phase.cursor_visible;
     IndexedImage image = render_text_screen(text, options);
+    DirtyRect changed;
     if (full || text_picture_.size() != image.pixels.size()) {
-        changed.add(0, 0, width - 1, height - 1);
+        changed = whole;
+        parts_.push_back(whole);
     } else {
         // Only the part that differs from the picture shown before.
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* now_row = &image.pixels[static_cast<std::size_t>(y) * width];
-            const std::uint8_t* old_row = &text_picture_[static_cast<std::size_t>(y) * width];
-            if (std::memcmp(now_row, old_row, static_cast<std::size_t>(width)) == 0) continue;
-            int first = 0;
-            while (now_row[first] == old_row[first]) ++first;
-            int last = width - 1;
-            while (now_row[last] == old_row[last]) --last;
-            changed.add(first, y, last, y);
-        }
+        changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_);
     }
     text_picture_ = std::move(image.pixels);
     return changed;

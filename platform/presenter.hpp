@@ -43,6 +43,12 @@ public:
     // last update (inclusive; all of it after a change of mode or invalidate()).
     // Takes the screens' own records of what changed.
     DirtyRect update(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms);
+    // The parts of the last update's rectangle that really changed: bands of rows,
+    // each with the columns from its first to its last changed pixel, top to
+    // bottom (the whole picture after a change of mode or invalidate()).  They
+    // leave out what the screens drew again with the same pixels and the rows
+    // between changes far apart, such as a cell and the status line.
+    [[nodiscard]] const std::vector<DirtyRect>& changed_parts() const { return parts_; }
     // The picture of the last update.
     [[nodiscard]] PictureView picture() const;
     [[nodiscard]] VideoMode mode() const { return mode_; }
@@ -54,6 +60,8 @@ public:
 private:
     std::vector<std::uint8_t> text_picture_;
     const std::uint8_t* graphics_pixels_ = nullptr;
+    std::vector<std::uint8_t> graphics_shown_;  // the graphics screen as the last update returned it
+    std::vector<DirtyRect> parts_;
     VideoMode mode_ = VideoMode::text;
     BlinkPhase phase_;
     bool full_ = true;

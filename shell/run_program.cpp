@@ -108,11 +108,18 @@ void run_program(Platform& platform) {
     // The backends may ask for the last game's replay while the program runs.
     struct LastGameShown {
         Platform& platform;
-        ~LastGameShown() { platform.last_game_replay = nullptr; }
+        ~LastGameShown() {
+            platform.last_game_replay = nullptr;
+            platform.last_game_over = nullptr;
+        }
     } shown{platform};
     platform.last_game_replay = [&program]() -> std::optional<std::string> {
         if (!program.game.record.exists) return std::nullopt;
         return replay_script(program.game.record);
+    };
+    platform.last_game_over = [&program] {
+        const GameRecord& record = program.game.record;
+        return record.exists && (record.outcome != GameOutcome::in_play || record.abandoned());
     };
     run_screens(program, Screen::start_up);
 }

@@ -15,9 +15,10 @@ allowed() {
     case "$1" in
         platform/headless/main.cpp | platform/windows/main.cpp)
             echo "platform ${1%/main.cpp} shell" ;;
-        # The games in a window and a browser film replays on the headless platform.
-        platform/sdl/main.cpp | platform/web/main.cpp)
-            echo "platform ${1%/main.cpp} platform/headless shell" ;;
+        # The games in a window and a browser film replays on the headless platform
+        # (the browser's in a module of its own, film_main.cpp).
+        platform/sdl/main.cpp | platform/web/main.cpp | platform/web/film_main.cpp)
+            echo "platform ${1%/*} platform/headless shell" ;;
         platform/headless/* | platform/sdl/* | platform/web/* | platform/windows/*)
             local backend=${1#platform/}
             echo "platform platform/${backend%%/*}" ;;

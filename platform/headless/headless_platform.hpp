@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,10 @@ public:
 
     // Files are reached in `directory`; empty means the current directory.
     explicit HeadlessPlatform(std::string directory = {})
-        : native_files_(std::move(directory)), files_(native_files_) {}
+        : native_files_(std::make_unique<NativeFileSystem>(std::move(directory))), files_(*native_files_) {}
+    // The files of `files` instead (which is only bound here, not used, and must
+    // outlive the platform).
+    explicit HeadlessPlatform(FileSystem& files) : files_(files) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
 
@@ -112,7 +116,7 @@ private:
     int beeps_ = 0;
     long polls_ = 0;
     std::string said_;
-    NativeFileSystem native_files_;
+    std::unique_ptr<NativeFileSystem> native_files_;  // unless the files are another's
     FaultyFileSystem files_;
 };
 

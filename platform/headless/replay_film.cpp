@@ -43,17 +43,23 @@ private:
     std::map<std::string, std::vector<Record>> files_;
 };
 
+// (made before the platform that uses them)
+struct WithMemoryFiles {
+    MemoryFiles memory_files;
+};
+
 // The headless platform with a camera at every poll: whatever the program drew
 // since the last poll is kept as a frame at the moment of the poll.
-class FilmingPlatform : public HeadlessPlatform {
+class FilmingPlatform : private WithMemoryFiles, public HeadlessPlatform {
 public:
+    FilmingPlatform() : HeadlessPlatform(memory_files) {}
+
     std::string poll_key() override {
         capture();
         std::string key = HeadlessPlatform::poll_key();
         if (!key.empty() && !film_.frames.empty()) film_.key_times.push_back(film_time());
         return key;
     }
-    FileSystem& files() override { return files_; }
 
     // From now on every change is filmed; the first is kept whole.
     void start_filming() {
@@ -74,7 +80,6 @@ private:
     void capture();
     [[nodiscard]] std::int64_t film_time() { return (clock().microseconds() - origin_) / 1000; }
 
-    MemoryFiles files_;
     bool filming_ = false;
     std::vector<std::uint8_t> shown_;
     std::int64_t origin_ = 0;  // microseconds of the first frame
@@ -124,7 +129,7 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
                                   " MB; this file is larger");
         return errors;
     }
-    ParsedScript script = parse_script(text);
+    ParsedScript script = parse_replay_lines(text);
     for (const auto& error : script.errors) errors.messages.push_back(where(name, error.line) + error.message);
     int mines_lines = 0;
     int clock_lines = 0;
@@ -145,12 +150,7 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
                            waited += wait.microseconds;
                            if (waited > max_replay_wait) complain("a replay waits at most a day in all");
                        },
-                       [&](const KeyLine&) {},
-                       [&](const auto&) {
-                           const auto first = line.text.find_first_not_of(" \t");
-                           const auto word = line.text.substr(first, line.text.find_first_of(" \t", first) - first);
-                           complain("a replay holds only mines, clock, wait and key lines, not \"" + word + "\"");
-                       },
+                       [](const auto&) {},  // the keys
                    },
                    line.command);
     }

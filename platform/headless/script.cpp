@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <version>
 
 #include "platform/cp437.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -63,10 +66,15 @@ double decimal(std::string_view text, std::string_view what) {
     const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : rest.substr(point + 1);
     const bool shape_ok = (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction)) &&
                           (!whole.empty() || !fraction.empty()) && rest.size() <= 30;
+    if (!shape_ok) throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
     double value = 0;
-    if (!shape_ok || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
-        throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
-    }
+#if defined(__cpp_lib_to_chars)
+    std::from_chars(text.data(), text.data() + text.size(), value);
+#else
+    // (the browser's C++ library reads no floating point with from_chars; the
+    // text is a plain decimal, and its C locale is the only one)
+    value = std::strtod(std::string(text).c_str(), nullptr);
+#endif
     return value;
 }
 
@@ -185,6 +193,25 @@ TextLine text_line(const std::vector<std::string_view>& words) {
                     whole_number(words[3], 0, max_text_length, "the length")};
 }
 
+// The lines a replay may hold; nothing for any other command.
+std::optional<Command> replay_command_of(const std::vector<std::string_view>& words) {
+    const std::string_view word = words.front();
+    if (word == "clock") return clock_line(words);
+    if (word == "mines") return mines_line(words);
+    if (word == "wait") {
+        expect_words(words, 2, "wait SECONDS");
+        return WaitLine{microseconds(words[1])};
+    }
+    if (word == "key") return key_line(words);
+    return std::nullopt;
+}
+
+Command replay_line(std::string_view line) {
+    const auto words = split_words(line);
+    if (auto command = replay_command_of(words)) return *command;
+    throw LineError{"a replay holds only mines, clock, wait and key lines, not " + quoted(words.front())};
+}
+
 Command command_of(std::string_view line) {
     const auto words = split_words(line);
     const std::string_view word = words.front();
@@ -192,14 +219,8 @@ Command command_of(std::string_view line) {
         const std::size_t start = static_cast<std::size_t>(word.data() - line.data()) + word.size();
         return type_line(line.substr(start));
     }
-    if (word == "clock") return clock_line(words);
-    if (word == "mines") return mines_line(words);
+    if (auto command = replay_command_of(words)) return *command;
     if (word == "fail") return fail_line(words);
-    if (word == "wait") {
-        expect_words(words, 2, "wait SECONDS");
-        return WaitLine{microseconds(words[1])};
-    }
-    if (word == "key") return key_line(words);
     if (word == "snap") {
         expect_words(words, 2, "snap FILE.png");
         return SnapLine{std::string(words[1])};
@@ -244,7 +265,9 @@ bool needs_program(const Command& command) {
            std::holds_alternative<WaitLine>(command);
 }
 
-ParsedScript parse_script(std::string_view text) {
+namespace {
+
+ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::string_view line)) {
     ParsedScript script;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
     int number = 0;
@@ -266,5 +289,11 @@ ParsedScript parse_script(std::string_view text) {
     }
     return script;
 }
+
+}  // namespace
+
+ParsedScript parse_script(std::string_view text) { return parse_lines(text, command_of); }
+
+ParsedScript parse_replay_lines(std::string_view text) { return parse_lines(text, replay_line); }
 
 }  // namespace sapperon::headless

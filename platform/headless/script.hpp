@@ -78,6 +78,9 @@ struct ParsedScript {
 };
 
 ParsedScript parse_script(std::string_view text);
+// The same for a replay, which holds only mines, clock, wait and key lines; any
+// other line is an error.
+ParsedScript parse_replay_lines(std::string_view text);
 
 // The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
 using sapperon::key_from_name;

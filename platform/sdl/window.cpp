@@ -146,7 +146,7 @@ void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, st
     const ScreenArea area = fit_screen(target_->w, target_->h, scale_mode_);
     bool full = full_redraw_ || area != area_;
     if (full) presenter_.invalidate();
-    const DirtyRect changed = presenter_.update(mode, graphics, text, now_ticks);
+    presenter_.update(mode, graphics, text, now_ticks);
     const PictureView picture = presenter_.picture();
     if (!scaler_.configured_for(picture.width, picture.height, area.width, area.height)) {
         scaler_.configure(picture.width, picture.height, area.width, area.height);
@@ -155,28 +155,41 @@ void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, st
     area_ = area;
     full_redraw_ = false;
 
-    const PixelRect rect =
-        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(changed);
-    if (!full && rect.empty()) return;
+    // The display pixels of each part that changed.
+    rects_.clear();
+    if (full) {
+        rects_.push_back(scaler_.affected({0, 0, picture.width - 1, picture.height - 1}));
+    } else {
+        for (const DirtyRect& part : presenter_.changed_parts()) {
+            const PixelRect rect = scaler_.affected(part);
+            if (!rect.empty()) rects_.push_back(rect);
+        }
+        if (rects_.empty()) return;
+    }
     if (full) SDL_FillRect(target_, nullptr, palette_[0]);
-    if (!rect.empty()) {
-        if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
-        const std::ptrdiff_t pitch = target_->pitch / 4;
+    if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
+    const std::ptrdiff_t pitch = target_->pitch / 4;
+    for (const PixelRect& rect : rects_) {
+        if (rect.empty()) continue;
         auto* origin = static_cast<std::uint32_t*>(target_->pixels) + (area.y + rect.y) * pitch + area.x + rect.x;
         scaler_.draw(picture.pixels, palette_, rect, origin, pitch);
-        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     if (full) {
         if (target_ == shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    SDL_Rect shown{area.x + rect.x, area.y + rect.y, rect.width, rect.height};
-    if (target_ == shadow_) {
-        SDL_Rect to = shown;
-        SDL_BlitSurface(shadow_, &shown, surface_, &to);
+    shown_.clear();
+    for (const PixelRect& rect : rects_) {
+        SDL_Rect shown{area.x + rect.x, area.y + rect.y, rect.width, rect.height};
+        if (target_ == shadow_) {
+            SDL_Rect to = shown;
+            SDL_BlitSurface(shadow_, &shown, surface_, &to);
+        }
+        shown_.push_back(shown);
     }
-    SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 }  // namespace sapperon::sdl

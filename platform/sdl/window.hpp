@@ -6,8 +6,8 @@
 // loses strokes below one display pixel per game pixel whatever the filter (a
 // display too small for that still gets the picture shrunk smoothly as a whole).
 //
-// Only what changed is drawn: the presenter says which rectangle of the picture
-// changed, and the window is updated in the display pixels that depend on it.
+// Only what changed is drawn: the presenter says which parts of the picture
+// changed, and the window is updated in the display pixels that depend on them.
 #include <SDL.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/presenter.hpp"
@@ -63,6 +64,8 @@ private:
     Presenter presenter_;
     Scaler scaler_;
     ScreenArea area_;
+    std::vector<PixelRect> rects_;  // the parts of the area drawn by a present
+    std::vector<SDL_Rect> shown_;   // and where they lie in the window
 };
 
 }  // namespace sapperon::sdl

@@ -352,15 +352,20 @@
       say('The highscores kept in this browser are damaged, so there is nothing to export.');
       return;
     }
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    download(FILE_NAME, bytes, 'application/octet-stream');
+    say('Exported ' + FILE_NAME + '.');
+  }
+
+  // Hands the bytes (or text) to the browser as a file to keep.
+  function download(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = FILE_NAME;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-    say('Exported ' + FILE_NAME + '.');
   }
 
   // A highscore file: 48 records of 128 bytes (more bytes may follow), three blocks
@@ -577,6 +582,9 @@
     storeLetGo,
     fixedMines: fixedMines(),
     cp437High: CP437_HIGH,
+    // For the page's other parts: its message line, downloads.
+    tell: say,
+    download,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
   };
   Module.onAbort = () => showEnded(FAULT);

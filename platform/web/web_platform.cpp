@@ -95,6 +95,11 @@ EM_JS(void, js_say, (const char* phrases, int urgent), {
     Module.sapperon.say(UTF8ToString(phrases).split('\n'), urgent !== 0);
 });
 
+// Whether the page's "Save last game" has a game to save.
+EM_JS(void, js_last_game_over, (int over), {
+    Module.sapperon.lastGame.over(over !== 0);
+});
+
 EM_JS(void, js_ended, (int fault), {
     Module.sapperon.ended(fault !== 0);
 });
@@ -257,6 +262,11 @@ double WebPlatform::wait_limit(double now_ms, bool clock_watched) {
 std::string WebPlatform::poll_key() {
     const bool clock_watched = take_clock_read();
     present();
+    const bool over = last_game_over && last_game_over();
+    if (over != last_game_over_shown_) {
+        last_game_over_shown_ = over;
+        js_last_game_over(over ? 1 : 0);
+    }
     int code = js_take_key();
     if (code < 0) {
         voice_.flush();  // what the last key made the game say, with its picture
@@ -313,6 +323,7 @@ void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
 
 void WebPlatform::finish(bool fault) {
     present();
+    if (last_game_over_shown_) js_last_game_over(0);  // the program's record of it is gone
     voice_.flush();
     js_ended(fault ? 1 : 0);
 }

@@ -72,8 +72,9 @@ private:
     ScreenArea area_;
     int canvas_width_ = -1;  // the canvas in device pixels, as last drawn
     int canvas_height_ = -1;
-    std::vector<std::uint32_t> rgba_;  // the pixels handed to the canvas
-    TapGrid tap_grid_;                 // as the page last heard it
+    std::vector<std::uint32_t> rgba_;    // the pixels handed to the canvas
+    TapGrid tap_grid_;                   // as the page last heard it
+    bool last_game_over_shown_ = false;  // as the page was last told
 };
 
 }  // namespace sapperon

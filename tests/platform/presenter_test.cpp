@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "platform/key_buffer.hpp"
 #include "platform/vga_fonts.hpp"
 
@@ -122,6 +125,43 @@ TEST_F(PresenterTest, ReportsTheRectangleThatChanged) {
     EXPECT_EQ(at(19 * 9 + 4, 9 * 16 + 4), 0);
     presenter.invalidate();
     expect_rect(update(VideoMode::text, 460), 0, 0, 719, 399);
+}
+
+TEST_F(PresenterTest, SplitsTheChangeIntoTheBandsThatReallyChanged) {
+    const auto parts = [&] {
+        std::vector<std::array<int, 4>> found;
+        for (const DirtyRect& r : presenter.changed_parts()) found.push_back({r.x1, r.y1, r.x2, r.y2});
+        return found;
+    };
+    using Parts = std::vector<std::array<int, 4>>;
+    update(VideoMode::graphics);
+    EXPECT_EQ(parts(), (Parts{{0, 0, 639, 479}}));
+    // A cell near the top and a number on the bottom line: two bands, not the
+    // rectangle around both.
+    graphics.fill_box(20, 20, 39, 39, 7);
+    graphics.fill_box(300, 472, 315, 479, 15);
+    expect_rect(update(VideoMode::graphics), 20, 20, 315, 479);
+    EXPECT_EQ(parts(), (Parts{{20, 20, 39, 39}, {300, 472, 315, 479}}));
+    // Drawn again alike: nothing changed.
+    graphics.fill_box(20, 20, 39, 39, 7);
+    EXPECT_TRUE(update(VideoMode::graphics).empty());
+    EXPECT_TRUE(parts().empty());
+    // Inside a box drawn anew only a line differs; changes a few rows apart are one band.
+    graphics.fill_box(20, 20, 39, 39, 7);
+    graphics.plot(25, 30, 1);
+    graphics.plot(33, 32, 1);
+    graphics.plot(30, 50, 1);
+    expect_rect(update(VideoMode::graphics), 25, 30, 33, 50);
+    EXPECT_EQ(parts(), (Parts{{25, 30, 33, 32}, {30, 50, 30, 50}}));
+    // Text: the same, row by row of the 720x400 picture.
+    update(VideoMode::text, 0);
+    EXPECT_EQ(parts(), (Parts{{0, 0, 719, 399}}));
+    text.write(1, 10, "A", 7, 0);
+    text.write(25, 10, "B", 7, 0);
+    update(VideoMode::text, 0);
+    ASSERT_EQ(parts().size(), 2U);
+    EXPECT_LT(parts()[0][3], 16);
+    EXPECT_GE(parts()[1][1], 24 * 16);
 }
 
 TEST(KeyBuffer, HoldsFifteenKeysAsThePcDoes) {

@@ -5,7 +5,7 @@
 //   - the time from navigation to the title screen and to the menu;
 //   - the main thread's busy time (CDP Performance metric TaskDuration) while the
 //     menu sits idle and while a game's clock runs, over 20 s each;
-//   - the time from a key press to the changed picture on the canvas.
+//   - the time from a key press to the changed picture on the canvas (its last band).
 //
 // Build first (cmake --preset web && cmake --build --preset web), and install
 // playwright-core once (tests/web/run_browser_tests.sh does), then:
@@ -37,7 +37,9 @@ function recordPictures() {
   window.bench = { pictures: [], frames: [] };
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.bench.pictures.push({ at: performance.now(), width: this.canvas.width });
+    // The game scales its picture into the canvas and says which picture it shows.
+    const view = window.Module && Module.sapperon && Module.sapperon.view && Module.sapperon.view();
+    window.bench.pictures.push({ at: performance.now(), width: view ? view.pictureWidth : this.canvas.width });
     requestAnimationFrame(() => window.bench.frames.push(performance.now()));
     return put.apply(this, args);
   };
@@ -91,8 +93,10 @@ try {
     });
     await page.keyboard.press('ArrowDown');
     await page.waitForTimeout(60);
+    // A picture goes to the canvas in bands of rows, one call each, all in the same task.
     const [picture, frame] = await page.evaluate(() => [
-      window.bench.pictures[0].at - window.bench.key,
+      Math.max(...window.bench.pictures.filter((p) => p.at - window.bench.pictures[0].at < 5).map((p) => p.at)) -
+        window.bench.key,
       window.bench.frames[0] - window.bench.key,
     ]);
     latencies.push(picture);

@@ -1,0 +1,56 @@
+// sapperon-film: the module that films the last game for the site's "Save last
+// game", loaded when it is first needed; the single-file page links it into the
+// game's own module (platform/web/last_game_film.hpp).
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <variant>
+
+#include "platform/film.hpp"
+#include "platform/headless/replay_film.hpp"
+#include "platform/render.hpp"
+#include "platform/web/last_game_film.hpp"
+#include "shell/run_program.hpp"
+
+// clang-format off
+EM_JS(void, js_last_game, (const char* replay, const char* note, const std::uint32_t* palette), {
+    Module.sapperon.lastGame.begin(UTF8ToString(replay), UTF8ToString(note),
+                                   Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16)));
+});
+
+// A frame of the GIF: its rectangle, its transparent index (or -1), its delay in
+// hundredths of a second and its pixels as palette indices.
+EM_JS(void, js_last_game_frame,
+      (int x, int y, int width, int height, int transparent, int delay, const void* pixels), {
+    Module.sapperon.lastGame.frame({x, y, width, height, transparent, delay,
+                                    pixels: HEAPU8.slice(pixels, pixels + width * height)});
+});
+
+EM_JS(void, js_last_game_problem, (const char* message), {
+    Module.sapperon.lastGame.problem(UTF8ToString(message));
+});
+// clang-format on
+
+namespace sapperon {
+
+bool film_for_page(const std::string& replay) {
+    auto filmed = headless::film_replay(replay, "the last game", [](Platform& p) { run_program(p); });
+    if (const auto* errors = std::get_if<headless::ReplayErrors>(&filmed)) {
+        js_last_game_problem(errors->messages.empty() ? "The last game could not be played again."
+                                                      : errors->messages.front().c_str());
+        return false;
+    }
+    const Film& film = std::get<Film>(filmed);
+    js_last_game(replay.c_str(), film.note.c_str(), vga_palette.data());
+    for (const GifFrame& frame : gif_frames(film)) {
+        js_last_game_frame(frame.x, frame.y, frame.width, frame.height, frame.transparent, frame.delay,
+                           frame.pixels.data());
+    }
+    return true;
+}
+
+}  // namespace sapperon
+
+extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_film_replay(const char* replay) {
+    return sapperon::film_for_page(replay);
+}
