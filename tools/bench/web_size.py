@@ -2,7 +2,7 @@
 """What a visitor downloads of the browser game: the gzip size (level 9) of
 index.html + sapperon.js + sapperon.wasm and of the single-file sapperon.html,
 and, with --functions N, the N largest functions of the WebAssembly module by
-their code size (from the build's copy with names, waits/sapperon.wasm, whose
+their code size (from the build's copy with names, waits/sapperon_web_site/sapperon.wasm, whose
 code is the game's before Asyncify makes the waiting functions able to suspend).
 
     tools/bench/web_size.py [build/web/platform/web] [--functions N]
@@ -102,7 +102,7 @@ def main():
           f'{kb(three)} ({" + ".join(str(n) for n in parts.values())} bytes); goal {kb(GOALS["three"])}')
     print(f'gzip -9 of sapperon.html: {kb(single)} ({single} bytes); goal {kb(GOALS["single"])}')
     if args.functions:
-        sizes = function_sizes(args.build / 'waits' / 'sapperon.wasm')
+        sizes = function_sizes(args.build / 'waits' / 'sapperon_web_site' / 'sapperon.wasm')
         print(f'code: {sum(s for s, _ in sizes)} bytes in {len(sizes)} functions; the largest:')
         for size, name in sizes[:args.functions]:
             print(f'{size:7} {name[:140]}')
