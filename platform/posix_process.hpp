@@ -1,8 +1,6 @@
 #pragma once
 // What a game started on a POSIX system sets up before anything else, whatever
 // it was started with.
-#include <functional>
-
 namespace sapperon {
 
 // Descriptors 0, 1 and 2 that were closed at the start are opened onto /dev/null,
@@ -13,11 +11,8 @@ namespace sapperon {
 void prepare_process();
 
 // SIGTERM, SIGINT and SIGHUP from now on only note their arrival, so that the
-// program can end as it does when its window is closed.  A wait that sleeps
-// without a timeout does not see the note by itself: `wake`, when given, is
-// called after each of them from a thread that sleeps until one comes, and
-// should wake the wait.
-void catch_stop_signals(std::function<void()> wake = {});
+// program can end as it does when its window is closed.
+void catch_stop_signals();
 // The signal that asked the program to stop, or 0.
 int stop_signal();
 

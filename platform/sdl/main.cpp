@@ -97,13 +97,7 @@ int main(int argc, char** argv) {
     }
     // SIGTERM, SIGINT and SIGHUP end the game as closing its window does; the exit
     // status then says which signal it was.
-    sapperon::catch_stop_signals([] {
-        // An event of its own wakes the window's wait, which may have no timeout;
-        // the game then sees the signal.
-        SDL_Event event{};
-        event.type = SDL_USEREVENT;
-        SDL_PushEvent(&event);
-    });
+    sapperon::catch_stop_signals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     int status = 0;
     try {

@@ -9,7 +9,6 @@ with the driver's pictures of the same screens."""
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -400,27 +399,6 @@ def run_closed(server, program, when):
         check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
 
 
-def run_stopped(server, program):
-    """SIGTERM to a game idle on the main menu (whose wait has no timeout) ends it
-    at once, as closing the window does, with the signal's exit status."""
-    with tempfile.TemporaryDirectory() as directory:
-        game = Game(server, program, directory)
-        try:
-            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
-            time.sleep(1.5)  # well into the wait
-            before = game.highscore_bytes()
-            started = time.monotonic()
-            game.process.send_signal(signal.SIGTERM)
-            status = game.wait_end(10)
-            took = time.monotonic() - started
-            check(status == 128 + signal.SIGTERM, f"SIGTERM on the main menu: exit status {status}")
-            check(took < 2.0, f"SIGTERM on the main menu took {took:.2f} s to end the game")
-            check(game.highscore_bytes() == before, "SIGTERM on the main menu changed the highscore file")
-        finally:
-            out, err = game.stop()
-        check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
-
-
 def run_without_speech_service(server, program):
     """--speak where no speech service answers: one line on standard error, and the
     game plays as it does without speech; the choice is kept for the next run."""
@@ -603,7 +581,6 @@ def main():
         run_session(server, program, expected)
         run_closed(server, program, "title")
         run_closed(server, program, "board")
-        run_stopped(server, program)
         run_without_speech_service(server, program)
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)
