@@ -11,9 +11,13 @@ namespace sapperon {
 void prepare_process();
 
 // SIGTERM, SIGINT and SIGHUP from now on only note their arrival, so that the
-// program can end as it does when its window is closed.
+// program can end in order (as it does when its window is closed); the second
+// one of a kind ends it at once.
 void catch_stop_signals();
 // The signal that asked the program to stop, or 0.
 int stop_signal();
+// A descriptor that becomes readable when a stop signal has come, for a wait
+// that nothing else would end; -1 before catch_stop_signals.
+int stop_signal_descriptor();
 
 }  // namespace sapperon

@@ -10,6 +10,8 @@
 #  4. the Windows build (mingw-w64), its unit tests and scripts run under Wine;
 #  5. the style checks (clang-format and clang-tidy);
 #  6. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
+# SAPPERON_LONG_TESTS=1 adds, after the Windows build, long runs of the crash test
+# (1000 more kills) and of the shared-file test (200 rounds).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,6 +27,15 @@ for preset in debug asan fuzz windows; do
     ctest --preset "$preset" --exclude-regex '^(web_browser|package)$'
   fi
 done
+
+# The long runs of the highscore file's real-process tests (SAPPERON_LONG_TESTS=1):
+# a thousand more kills at moments drawn at random, and 200 rounds of 2, 4 and 8
+# games saving together.
+if [ "${SAPPERON_LONG_TESTS:-0}" = 1 ]; then
+  echo "== long runs of the highscore file's tests"
+  SAPPERON_CRASH_KILLS=${SAPPERON_CRASH_KILLS:-1000} SAPPERON_SHARED_ROUNDS=${SAPPERON_SHARED_ROUNDS:-200} \
+    ctest --preset debug --output-on-failure --timeout 3600 -R '^(crash_safety|shared_file)$'
+fi
 
 echo "== style"
 tools/check-style.sh

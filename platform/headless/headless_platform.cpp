@@ -78,6 +78,7 @@ std::string HeadlessPlatform::wait_step_poll() {
 
 std::string HeadlessPlatform::poll_key() {
     ++polls_;
+    if (on_every_poll) on_every_poll();
     if (!keys_.empty()) return take_key();
     if (wait_left_ > 0) return wait_step_poll();
     if (on_waiting_point) {
@@ -89,6 +90,7 @@ std::string HeadlessPlatform::poll_key() {
 }
 
 void HeadlessPlatform::pause(double seconds) {
+    if (on_every_poll) on_every_poll();
     const auto length = static_cast<std::int64_t>(std::llround(std::max(seconds, 0.0) * VirtualClock::per_second));
     if (wait_left_ > 0) {
         // A pause inside a wait is part of the time the wait lets pass.

@@ -63,6 +63,9 @@ public:
     explicit HeadlessPlatform(FileSystem& files) : files_(files) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
+    // Called first at every poll and every pause (also inside a wait); it may
+    // throw ProgramStopped to end the run there.
+    std::function<void()> on_every_poll;
 
     std::string poll_key() override;
     LocalTime read_clock() override { return clock_.local_time(); }

@@ -74,7 +74,19 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     if (argc == 2) {
-        return sapperon::headless::run_script_file(argv[1], run_program, std::cout, std::cerr);
+        sapperon::headless::StopRequest stop;
+#ifndef _WIN32
+        // SIGTERM, SIGINT and SIGHUP end the run at the program's next poll, the
+        // highscore file as the last finished change left it.  They are caught from
+        // the program's start on: until the script is read (it may come through a
+        // pipe) they stop the driver as they usually do.
+        stop = [caught = false]() mutable {
+            if (!caught) sapperon::catch_stop_signals();
+            caught = true;
+            return sapperon::stop_signal();
+        };
+#endif
+        return sapperon::headless::run_script_file(argv[1], run_program, std::cout, std::cerr, stop);
     }
     if (argc == 4 && std::string_view(argv[1]) == "--gif") return write_gif(argv[2], 1, argv[3]);
     if (argc == 6 && std::string_view(argv[1]) == "--gif" && std::string_view(argv[3]) == "--scale" &&

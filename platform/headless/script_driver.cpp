@@ -44,6 +44,7 @@ int ScriptDriver::run(const ProgramFunction& program) {
         // The set-up lines at the top take effect before the program starts.
         while (next_ < lines_.size() && is_set_up(lines_[next_].command)) run_at_once(lines_[next_++]);
         try {
+            if (platform_.on_every_poll) platform_.on_every_poll();
             program(platform_);
         } catch (const Failure& failure) {
             errors_ << name_ << ": the program stopped with failure " << failure.number << " (" << failure.what()
@@ -64,6 +65,14 @@ int ScriptDriver::run(const ProgramFunction& program) {
         return stopped.exit_status;
     }
     return 0;
+}
+
+void ScriptDriver::stop_on_request(StopRequest request) {
+    platform_.on_every_poll = [this, request = std::move(request)] {
+        if (const int signal = request()) {
+            throw ProgramStopped{128 + signal, name_ + ": stopped by signal " + std::to_string(signal)};
+        }
+    };
 }
 
 void ScriptDriver::at_waiting_point(WaitingPoint where) {
@@ -145,25 +154,26 @@ void ScriptDriver::run_at_once(const ScriptLine& line) {
 }
 
 int run_script(std::string_view text, const std::string& name, const ProgramFunction& program, std::ostream& output,
-               std::ostream& errors, const std::string& directory) {
+               std::ostream& errors, const std::string& directory, const StopRequest& stop) {
     ParsedScript script = parse_script(text);
     if (!script.errors.empty()) {
         for (const auto& error : script.errors) errors << name << ":" << error.line << ": " << error.message << '\n';
         return 2;
     }
     ScriptDriver driver(std::move(script.lines), name, output, errors, directory);
+    if (stop) driver.stop_on_request(stop);
     return driver.run(program);
 }
 
-int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output,
-                    std::ostream& errors) {
+int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output, std::ostream& errors,
+                    const StopRequest& stop) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf())) {
         errors << path << ": cannot read the script\n";
         return 2;
     }
-    return run_script(text.str(), path, program, output, errors);
+    return run_script(text.str(), path, program, output, errors, {}, stop);
 }
 
 }  // namespace sapperon::headless

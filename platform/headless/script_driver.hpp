@@ -18,6 +18,12 @@ namespace sapperon::headless {
 
 using ProgramFunction = std::function<void(Platform&)>;
 
+// Asked as the program starts and at every poll of it: the number of a signal
+// that asks the run to stop, or 0.  A stop ends the run at that poll, with every file
+// change before it finished, as a used-up script does; the exit status is then
+// 128 + the signal's number.
+using StopRequest = std::function<int()>;
+
 class ScriptDriver {
 public:
     // `name` starts every message on `errors`; files live in `directory` (empty:
@@ -27,6 +33,8 @@ public:
 
     // Runs the program to its end or until the script is used up; the exit status.
     int run(const ProgramFunction& program);
+
+    void stop_on_request(StopRequest request);
 
     HeadlessPlatform& platform() { return platform_; }
 
@@ -53,10 +61,10 @@ private:
 // Parses and runs a script; a malformed one is reported on `errors` line by line
 // and gives 2 without running anything.
 int run_script(std::string_view text, const std::string& name, const ProgramFunction& program, std::ostream& output,
-               std::ostream& errors, const std::string& directory = {});
+               std::ostream& errors, const std::string& directory = {}, const StopRequest& stop = {});
 
 // The same for a script file.
-int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output,
-                    std::ostream& errors);
+int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output, std::ostream& errors,
+                    const StopRequest& stop = {});
 
 }  // namespace sapperon::headless

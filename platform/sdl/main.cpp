@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
 #include "platform/sdl/speech_setting.hpp"
+#include "platform/sdl/stop_signal_wake.hpp"
 #include "shell/run_program.hpp"
 
 namespace {
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         SdlPlatform platform(*files, options, folder.path);
+        const StopSignalWake wake(sapperon::stop_signal_descriptor());
         if (speech) platform.speak_through(std::move(speech));
         platform.film_of_replay = [](const std::string& text) { return film_of_replay(text, "the last game"); };
         try {

@@ -119,7 +119,7 @@ void SdlPlatform::take_pending_events() {
 void SdlPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
 
 void SdlPlatform::check_closed() const {
-    // A stop signal wakes the wait within its timeout, at most a second.
+    // A stop signal wakes the wait (see StopSignalWake).
     if (closed_ || stop_signal() != 0) throw WindowClosed{};
 }
 

@@ -2,13 +2,17 @@
 """The desktop game in a real window on a private X server: real keys, pictures of
 the window compared with what the game draws, and the ways the program ends.
 
-    window_test.py SAPPERON [SAPPERON_HEADLESS]
+    window_test.py SAPPERON [SAPPERON_HEADLESS [FIXED_CLOCK_LIBRARY]]
 
 With the script driver given, the game's own pictures (Ctrl+F5) are also compared
-with the driver's pictures of the same screens."""
+with the driver's pictures of the same screens; with the library that stops the
+game's wall clock as well, a game is won in the window on a board the test knows."""
 
+import calendar
 import os
 import shutil
+import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -31,12 +35,14 @@ def check(condition, message):
 class Game:
     """One run of the game in its own window."""
 
-    def __init__(self, server, program, directory, options=(), env=None):
+    def __init__(self, server, program, directory, options=(), env=None, streams=True):
+        """With streams False the game starts with descriptors 0, 1 and 2 closed."""
         self.server, self.directory = server, directory
         self.screenshots = []  # the names of the pictures Ctrl+F5 wrote, in order
+        pipe = subprocess.PIPE if streams else None
         self.process = subprocess.Popen([program, "--dir", directory, *options], cwd=directory,
-                                        env=dict(server.env, **(env or {})), stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
+                                        env=dict(server.env, **(env or {})), stdout=pipe, stderr=pipe, text=True,
+                                        preexec_fn=None if streams else close_standard_streams)
         self.window = server.find_window()
 
     def shot(self):
@@ -118,6 +124,11 @@ class Game:
             self.process.kill()
         out, err = self.process.communicate()
         return out, err
+
+
+def close_standard_streams():
+    for fd in (0, 1, 2):
+        os.close(fd)
 
 
 # --- the script driver's pictures of the same screens --------------------------------
@@ -399,6 +410,142 @@ def run_closed(server, program, when):
         check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
 
 
+# --- stop signals and closed standard streams ----------------------------------------------
+
+# The wall clock stands still at 2031-03-05 12:00:00 (UTC) in a game started
+# with the fixed_clock library: the script driver's clock at its start.
+NOON = calendar.timegm((2031, 3, 5, 12, 0, 0))
+MASK = (1 << 64) - 1
+GOLDEN = 0x9E3779B97F4A7C15
+
+
+def first_easy_mines(seed):
+    """The mines of the first EASY game after a start-up seeded with `seed`: the
+    game's generator and placement, on 32-bit floats.  (The script driver shows
+    below whether this still is the board the game deals.)"""
+    state = struct.unpack("<Q", struct.pack("<d", seed))[0] ^ GOLDEN
+    mines = []
+    while len(mines) < 10:
+        state = (state + GOLDEN) & MASK
+        z = state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK
+        z ^= z >> 31
+        product = struct.unpack("<f", struct.pack("<f", (z >> 40) / 16777216.0 * 81))[0]
+        if 1 + int(product) not in mines:
+            mines.append(1 + int(product))
+    return mines
+
+
+def opening_keys(mines):
+    """Keys (xdotool's names) that go to every safe cell of the 9 x 9 board in
+    turn and press Enter on it."""
+    keys, row, column = [], 1, 1
+    for n in range(1, 82):
+        if n in mines:
+            continue
+        r, c = (n - 1) // 9 + 1, (n - 1) % 9 + 1
+        keys += ["Down"] * (r - row) + ["Up"] * (row - r) + ["Right"] * (c - column) + ["Left"] * (column - c)
+        keys.append("Return")
+        row, column = r, c
+    return keys
+
+
+def driver_script(keys):
+    return "".join("key %s\n" % {"Return": "Enter", "space": "Space"}.get(k, k) for k in keys)
+
+
+def keys_to_name_entry(driver):
+    """The keys from the main menu to a won EASY game on the board of the stopped
+    clock, cut at the Enter that wins, and the script driver's picture of the
+    name entry after them, Space and "Half"; None where the driver does not win
+    with them."""
+    keys = ["Return"] + opening_keys(first_easy_mines(NOON % 86400))
+    with tempfile.TemporaryDirectory() as directory:
+        # The driver says which Enter wins.
+        script = "wait 4\n" + "".join(driver_script([k]) + ("said\n" if k == "Return" else "") for k in keys)
+        with open(os.path.join(directory, "win.script"), "w") as f:
+            f.write(script)
+        said = subprocess.run([driver, "win.script"], cwd=directory, capture_output=True, text=True,
+                              timeout=60).stdout.splitlines()
+        won = [n for n, line in enumerate(said) if "all mines found" in line]
+        if not won:
+            return None, None
+        # said[0] comes after the menu's Enter: the n-th line after the (n+1)-th Return.
+        returns = [n for n, k in enumerate(keys) if k == "Return"]
+        keys = keys[:returns[won[0]] + 1]
+        with open(os.path.join(directory, "entry.script"), "w") as f:
+            f.write("wait 4\n" + driver_script(keys) + "key Space\ntype Half\nsnap entry.png\n")
+        subprocess.run([driver, "entry.script"], cwd=directory, check=True, capture_output=True, timeout=60)
+        return keys, read_picture(os.path.join(directory, "entry.png"))
+
+
+def run_signalled(server, program, number, when, driver, fixed_clock):
+    """SIGTERM, SIGINT and SIGHUP end the game as closing the window does, at once,
+    with exit status 128 + the signal and the highscore file as it was: on the
+    menu, during a game, and in the name entry of a won game."""
+    where = f"{signal.Signals(number).name} {when}"
+    env = {}
+    if when == "in the name entry":
+        if not driver:
+            return
+        keys, entry = keys_to_name_entry(driver)
+        if not check(keys is not None, f"{where}: the script driver does not win the board of the stopped clock"):
+            return
+        env = {"LD_PRELOAD": fixed_clock, "FIXED_CLOCK_SECONDS": str(NOON), "TZ": "UTC"}
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory, env=env)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+            if when == "in a game":
+                game.keys("Return")
+                game.wait_graphics(lambda at: at(215, 125) == 8, "the board")
+            elif when == "in the name entry":
+                game.keys(*keys, "space")
+                server.type_text(game.window, "Half")
+                for _ in range(10):
+                    time.sleep(0.3)
+                    if same_graphics(game.screenshot()[0], entry) == 0:
+                        break
+                else:
+                    check(False, f"{where}: the window does not show the script driver's name entry")
+            before = game.highscore_bytes()
+            started = time.monotonic()
+            game.process.send_signal(number)
+            status = game.wait_end(10)
+            took = time.monotonic() - started
+            check(status == 128 + number, f"{where}: exit status {status}")
+            check(took < 2.0, f"{where}: the game took {took:.2f} s to end")
+            after = game.highscore_bytes()
+            check(len(after) == 6144 and after == before, f"{where}: the highscore file changed")
+        finally:
+            out, err = game.stop()
+        check(err == "" and out == "", f"{where}: the game wrote {out!r} {err!r}")
+
+
+def run_without_streams(server, program):
+    """Started with descriptors 0 to 2 closed, the game plays and ends as ever,
+    and nothing lands in its files."""
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory, streams=False)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu without streams")
+            game.keys("Return")
+            game.wait_graphics(lambda at: at(215, 125) == 8, "the board without streams")
+            game.keys("Escape")
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after Esc without streams")
+            before = game.highscore_bytes()
+            game.keys("Up", "Return")
+            status = game.wait_end(10)
+            check(status == 0, f"END GAME without streams: exit status {status}")
+            check(len(before) == 6144 and game.highscore_bytes() == before,
+                  "without streams the highscore file is not the 6144 bytes start-up wrote")
+            check(sorted(os.listdir(directory)) == [HIGHSCORE_FILE], f"without streams the game left "
+                                                                     f"{sorted(os.listdir(directory))}")
+        finally:
+            game.stop()
+
+
 def run_without_speech_service(server, program):
     """--speak where no speech service answers: one line on standard error, and the
     game plays as it does without speech; the choice is kept for the next run."""
@@ -575,12 +722,17 @@ def run_saved_game(server, program, driver):
 def main():
     program = os.path.abspath(sys.argv[1])
     driver = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2] else None
+    fixed_clock = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     check_no_display(program)
     expected = headless_pictures(driver)
     with XServer() as server:
         run_session(server, program, expected)
         run_closed(server, program, "title")
         run_closed(server, program, "board")
+        for number, when in ((signal.SIGTERM, "on the menu"), (signal.SIGINT, "in a game"),
+                             (signal.SIGHUP, "in the name entry")):
+            run_signalled(server, program, number, when, driver if fixed_clock else None, fixed_clock)
+        run_without_streams(server, program)
         run_without_speech_service(server, program)
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)

@@ -265,7 +265,8 @@ test('Esc gives up only when held: a short press or sliding off sends nothing', 
   await reachMenu(page);  // the game was given up
 });
 
-test('fingers on the pad each hold their own key; a finger rolls over the d-pad and lets go off it', async (t) => {
+test('fingers on the pad each hold their own key, roll over the d-pad, let go off it and repeat on the browser\'s timers',
+     async (t) => {
   const page = await open(t, LANDSCAPE);
   await reachMenu(page);
   const finger = await fingers(page);
@@ -296,6 +297,19 @@ test('fingers on the pad each hold their own key; a finger rolls over the d-pad 
   await page.evaluate(() => document.querySelector('#actions [data-key="83"]').click());
   assert.deepEqual(await pushed(page), [UP, RIGHT, 32, LEFT, DOWN, 83]);
 
+  // And on the browser's own timers, Right held for 1.2 s (nothing on the menu):
+  // a busy machine may give the repeats late, never early or more often.
+  await page.evaluate(() => window.pushed.splice(0));
+  await finger.down(1, '#arrows [data-dir="right"]');
+  await page.waitForTimeout(1200);
+  await finger.up(1);
+  const times = await page.evaluate(() => window.pushed.map(([code, at]) => [code, at]));
+  assert.ok(times.every(([code]) => code === RIGHT) && times.length >= 2, `keys ${times}`);
+  assert.ok(times.length <= 1 + 1 + Math.floor((1200 - 500) / 92) + 1, `${times.length} keys`);
+  // (a millisecond for the coarse clock of the page)
+  for (let i = 1; i < times.length; i++)
+    assert.ok(times[i][1] - times[0][1] >= 500 + (i - 1) * 92 - 1, `repeat ${i} after ${times[i][1] - times[0][1]} ms`);
+
   // The page's gestures stay off the pad: no selection, no menu, no zoom.
   const kept = await page.evaluate(() => {
     const key = document.querySelector('#actions [data-key="32"]');
@@ -318,13 +332,13 @@ test('the text screen\'s cursor blinks on the page at the game\'s frame times', 
   const page = await open(t, PORTRAIT, { clock: true });
   // "NOW LOADING" stands for three seconds with the cursor under it, at row 8.
   await until(page, () => window.sapperonScreen.text(7, 2, 22) === 'NOW LOADING ......: OK');
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 10);
+  // (far enough ahead to be still to come however busy the machine)
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 200));
+  let at = await page.evaluate(() => Date.now());
   // Its underline: scan lines 13 and 14 of the cell, in the cell's grey.
   const cursor = () => page.evaluate(() => [0, 4, 8].flatMap((x) => [125, 126].map(
     (y) => window.sapperonScreen.pixel(x, y))));
-  let k = (BigInt(now + 20) * 28322n) / 404100n / 16n + 1n;
-  let at = now + 10;
+  let k = (BigInt(at + 5) * 28322n) / 404100n / 16n + 1n;
   const seen = [];
   // Six changes, each just before and just after (the page draws a millisecond
   // after the change, when its wait ends).

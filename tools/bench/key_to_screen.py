@@ -8,7 +8,8 @@ Two windows, in turn, a fresh game each round:
   1440x1080.
 In each round the game first sits on the main menu (--idle seconds: the share of
 a core all its threads take, by the scheduler's count, and how often they wake
-up); then it is set to the largest board (30 x 21) with one mine on
+up), in the first round also on the options screen and the highscore tables
+(--screens seconds each); then it is set to the largest board (30 x 21) with one mine on
 the options screen, then on the board:
 - cursor moves, Right and Left in turn (--moves of them);
 - the Enter on the first cell, which floods the whole board (a round whose Enter
@@ -22,6 +23,7 @@ delivering the key and taking the picture, and the reads' own round trips
 (tens of microseconds).
 
     taskset -c 12,13 tools/bench/key_to_screen.py [SAPPERON ...] [--rounds N] [--moves N]
+        [--idle SECONDS] [--screens SECONDS]
 
 SAPPERON defaults to the release build's build/release/platform/sdl/sapperon;
 several are measured in turn, round by round (to compare two builds).
@@ -147,6 +149,16 @@ def cpu_and_wakeups(pid):
     return cpu / 1e9, wakeups
 
 
+def idle_on(pid, seconds):
+    """The share of a core the game takes over `seconds` left alone, and its
+    wake-ups then."""
+    cpu, wakeups = cpu_and_wakeups(pid)
+    began = time.monotonic()
+    time.sleep(seconds)
+    cpu_after, wakeups_after = cpu_and_wakeups(pid)
+    return (cpu_after - cpu) / (time.monotonic() - began), wakeups_after - wakeups
+
+
 def wait_until(condition, timeout, what):
     deadline = time.monotonic() + timeout
     while not condition():
@@ -205,9 +217,10 @@ def largest_board(keyboard, picture):
     keyboard.tap("Return", 0.6)
 
 
-def one_round(server, program, full_screen, moves, idle_seconds):
+def one_round(server, program, full_screen, moves, idle_seconds, screen_seconds):
     """A fresh game: the share of a core it takes and its wake-ups while the main
-    menu sits idle, and the times of the cursor moves and of the flood."""
+    menu (and the options screen and the tables) sit idle, and the times of the
+    cursor moves and of the flood."""
     with tempfile.TemporaryDirectory() as directory:
         options = ["--dir", directory] + (["--fullscreen"] if full_screen else [])
         env = dict(server.env, SAPPERON_NO_PAUSE="1")
@@ -227,14 +240,23 @@ def one_round(server, program, full_screen, moves, idle_seconds):
             server.run("xdotool", "windowfocus", "--sync", str(window))
             picture = Picture(server, window, pixels)
             wait_until(lambda: picture.rgb(*MENU_START) == RED, 20, "the main menu")
-            idle = None
+            quiet = {}
             if idle_seconds > 0:
                 time.sleep(1)
-                cpu, wakeups = cpu_and_wakeups(process.pid)
-                began = time.monotonic()
-                time.sleep(idle_seconds)
-                cpu_after, wakeups_after = cpu_and_wakeups(process.pid)
-                idle = (cpu_after - cpu) / (time.monotonic() - began), wakeups_after - wakeups
+                quiet["the main menu"] = idle_on(process.pid, idle_seconds)
+            if screen_seconds > 0:
+                # The options screen and the highscore tables, left alone.
+                keyboard.tap("Down")
+                keyboard.tap("Return", 1)
+                quiet["the options screen"] = idle_on(process.pid, screen_seconds)
+                keyboard.tap("Escape", 0.3)
+                wait_until(lambda: picture.rgb(*MENU_START) == RED, 10, "the menu after the options")
+                keyboard.tap("Down")
+                keyboard.tap("Down")
+                keyboard.tap("Return", 1.5)  # the tables read the clock once, as they are drawn
+                quiet["the highscore tables"] = idle_on(process.pid, screen_seconds)
+                keyboard.tap("Return", 0.3)
+                wait_until(lambda: picture.rgb(*MENU_START) == RED, 10, "the menu after the tables")
             largest_board(keyboard, picture)
 
             # A pixel of the first two cells that the cursor changes.
@@ -274,7 +296,7 @@ def one_round(server, program, full_screen, moves, idle_seconds):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-    return idle, cursor, flood
+    return quiet, cursor, flood
 
 
 def describe(times):
@@ -292,31 +314,35 @@ def main():
     parser.add_argument("--rounds", type=int, default=9, help="fresh games per window (one flood each)")
     parser.add_argument("--moves", type=int, default=20, help="cursor moves per game")
     parser.add_argument("--idle", type=float, default=10, help="seconds idle on the main menu per game (0: none)")
+    parser.add_argument("--screens", type=float, default=0,
+                        help="seconds idle on the options screen and on the highscore tables, in the first game")
     args = parser.parse_args()
     programs = [os.path.abspath(p) for p in args.programs] or [
         os.path.join(ROOT, "build", "release", "platform", "sdl", "sapperon")]
     windows = [("2x window (1280x960)", False), ("full screen 1920x1080 (sharp, 1440x1080)", True)]
     runs = [(program, name, full_screen) for program in programs for name, full_screen in windows]
-    idle = {run: [] for run in runs}
+    idle = {run: {} for run in runs}
     cursor = {run: [] for run in runs}
     flood = {run: [] for run in runs}
     print(f"cores {sorted(os.sched_getaffinity(0))}, load average {os.getloadavg()[0]:.2f} at the start")
     with XServer(*SCREEN, window_manager=True) as server:
-        for _ in range(args.rounds):
+        for round_number in range(args.rounds):
             for run in runs:  # in turn, so that a busy moment of the machine hits them all alike
-                quiet, moves, enter = one_round(server, run[0], run[2], args.moves, args.idle)
-                if quiet is not None:
-                    idle[run].append(quiet)
+                screens = args.screens if round_number == 0 else 0
+                quiet, moves, enter = one_round(server, run[0], run[2], args.moves, args.idle, screens)
+                for where, figures in quiet.items():
+                    idle[run].setdefault(where, []).append(figures)
                 cursor[run] += moves
                 if enter is not None:
                     flood[run].append(enter)
     for run in runs:
         program, name, _ = run
         label = f"{program}: {name}" if len(programs) > 1 else name
-        if idle[run]:
-            shares = sorted(100 * share for share, _ in idle[run])
-            wakeups = sorted(count for _, count in idle[run])
-            print(f"{label}: idle on the main menu, {args.idle:.0f} s each: CPU median {statistics.median(shares):.4f} % "
+        for where, figures in idle[run].items():
+            shares = sorted(100 * share for share, _ in figures)
+            wakeups = sorted(count for _, count in figures)
+            seconds = args.idle if where == "the main menu" else args.screens
+            print(f"{label}: idle on {where}, {seconds:.0f} s each: CPU median {statistics.median(shares):.4f} % "
                   f"of a core (least {shares[0]:.4f}, most {shares[-1]:.4f}), wake-ups median "
                   f"{statistics.median(wakeups):.0f} (least {wakeups[0]}, most {wakeups[-1]}); {len(shares)} games")
         print(f"{label}: cursor key to screen: {describe(cursor[run])}")
