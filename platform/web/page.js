@@ -260,9 +260,102 @@
     document.dispatchEvent(new Event('sapperon-stored'));
   }
 
+  // localStorage answers at once, as the game needs, but every tab reads a copy of
+  // its own, which the browser brings up to date a moment after another tab wrote:
+  // sometimes only after this tab has taken the lock for its own save, which then
+  // went over the other's entry.  So each stored value is also kept in IndexedDB,
+  // whose reads always see the last write, with the few values it held before.
+  // Whoever takes the lock first brings localStorage up to date from there (a value
+  // IndexedDB knows as an earlier one is this tab's old copy; one it does not know
+  // was put there by other means, and is kept), and lets go of the lock only once
+  // IndexedDB has what it wrote.  Without IndexedDB, localStorage alone serves.
+  const EARLIER_KEPT = 8;
+  let keeper;  // the promise of the database, or of null
+  const keeping = {};  // per name, the promise of the writes to IndexedDB so far
+
+  function keeperDatabase() {
+    if (!keeper) {
+      keeper = new Promise((resolve) => {
+        setTimeout(() => resolve(null), 3000);  // a database that never opens is none
+        try {
+          const request = indexedDB.open('sapperon', 1);
+          request.onupgradeneeded = () => request.result.createObjectStore('values');
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => resolve(null);
+          request.onblocked = () => resolve(null);
+        } catch (error) {
+          resolve(null);
+        }
+      });
+    }
+    return keeper;
+  }
+
+  // Runs act(store, done) in one transaction; resolves with what done was given
+  // once the transaction is committed.
+  function kept(mode, act) {
+    return keeperDatabase().then((database) => new Promise((resolve, reject) => {
+      if (!database) {
+        resolve(undefined);
+        return;
+      }
+      const transaction = database.transaction('values', mode);
+      let result;
+      transaction.oncomplete = () => resolve(result);
+      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+      act(transaction.objectStore('values'), (value) => { result = value; });
+    }));
+  }
+
+  // Records the value (null: no file) as the name's latest.
+  function keep(name, value) {
+    const write = () => kept('readwrite', (store) => {
+      const read = store.get(name);
+      read.onsuccess = () => {
+        const before = read.result;
+        const earlier = before ? [before.value, ...before.earlier].slice(0, EARLIER_KEPT) : [];
+        store.put({ value, earlier }, name);
+      };
+    }).catch(() => kept('readwrite', (store) => store.delete(name)))  // localStorage alone then
+      .catch(() => {});
+    keeping[name] = (keeping[name] || Promise.resolve()).then(write);
+    return keeping[name];
+  }
+
+  // Under the lock: localStorage brought up to date.  Resolves with 0, or with the
+  // failure number of localStorage.
+  async function catchUp(name) {
+    let record;
+    try {
+      await keeping[name];
+      record = await kept('readonly', (store, done) => {
+        const read = store.get(name);
+        read.onsuccess = () => done(read.result);
+      });
+    } catch (error) {
+      return 0;  // IndexedDB is out of order: localStorage alone
+    }
+    const here = storeGet(name);
+    if (here.failure !== 0) return here.failure;
+    if (record && record.value === here.value) return 0;
+    if (!record || !record.earlier.includes(here.value)) {
+      keep(name, here.value);
+      return 0;
+    }
+    try {
+      if (record.value === null) storage().removeItem(name);
+      else storage().setItem(name, record.value);
+      stored();
+      return 0;
+    } catch (error) {
+      return storageFailure(error);
+    }
+  }
+
   function storeSet(name, value) {
     try {
       storage().setItem(name, value);
+      keep(name, value);
       stored();
       return 0;
     } catch (error) {
@@ -273,6 +366,7 @@
   function storeRemove(name) {
     try {
       storage().removeItem(name);
+      keep(name, null);
       stored();
       return 0;
     } catch (error) {
@@ -286,24 +380,33 @@
   const holds = {};
   function lockName(name) { return 'sapperon:' + name; }
 
+  // work(failure) runs once the lock is had and localStorage is up to date (failure
+  // 0) or could not be brought up to date; the lock is let go when the promise work
+  // returns has settled and IndexedDB has the writes made meanwhile.
   function withLock(name, exclusive, milliseconds, work) {
-    if (!navigator.locks) return Promise.resolve(work());
+    if (!navigator.locks) return Promise.resolve(work(0));
     const controller = new AbortController();
     const timer = setTimeout(() => controller.abort(), milliseconds);
     return navigator.locks.request(lockName(name), { mode: exclusive ? 'exclusive' : 'shared',
-                                                     signal: controller.signal }, () => {
+                                                     signal: controller.signal }, async () => {
       clearTimeout(timer);
-      return work();
+      try {
+        return await work(await catchUp(name));
+      } finally {
+        await keeping[name];
+      }
     });
   }
 
-  // Resolves with 0 once the lock is had (kept until storeLetGo), or with 71 (the
-  // disk not ready) when another tab keeps it longer than `milliseconds`.
+  // Resolves with 0 once the lock is had (kept until storeLetGo), with 71 (the disk
+  // not ready) when another tab keeps it longer than `milliseconds`, or with the
+  // failure of localStorage.
   function storeHold(name, exclusive, milliseconds) {
     return new Promise((resolve) => {
-      withLock(name, exclusive, milliseconds, () => new Promise((release) => {
-        holds[name] = release;
-        resolve(0);
+      withLock(name, exclusive, milliseconds, (failure) => new Promise((release) => {
+        if (failure !== 0) release();
+        else holds[name] = release;
+        resolve(failure);
       })).catch(() => resolve(71));
     });
   }
@@ -440,15 +543,23 @@
     return entries(bytes).map((list, l) => list.length + ' ' + LEVELS[l]).join(', ');
   }
 
-  let undoValue;  // the stored value before the last import, while it can be restored
+  // The last import, while it can be undone: the stored values before and after it.
+  let undo = null;
   const undoButton = document.getElementById('undo-import');
 
-  function storeUnderLock(value, done) {
-    return withLock(FILE_NAME, true, 5000, () => {
+  // change(value) gives the value to store instead of the stored one (null: none),
+  // or undefined to leave it; done(failure, before, after) hears how it went.
+  function storeUnderLock(change, done) {
+    return withLock(FILE_NAME, true, 5000, (failure) => {
       const before = storeGet(FILE_NAME);
-      const next = typeof value === 'function' ? value(before.value) : value;
-      const failure = next === null ? storeRemove(FILE_NAME) : storeSet(FILE_NAME, next);
-      done(failure, before.value);
+      if (failure === 0) failure = before.failure;
+      if (failure !== 0) {
+        done(failure, before.value, undefined);
+        return;
+      }
+      const after = change(before.value);
+      if (after !== undefined) failure = after === null ? storeRemove(FILE_NAME) : storeSet(FILE_NAME, after);
+      done(failure, before.value, after);
     }).catch(() => say('The game in another tab keeps the highscores busy; nothing was changed.'));
   }
 
@@ -486,12 +597,12 @@
       storeUnderLock((value) => {
         const own = ownBytes(value);
         return toBase64(how === 'merge' && own ? merge(own, imported) : imported);
-      }, (failure, before) => {
+      }, (failure, before, after) => {
         if (failure !== 0) {
           say(failureText(failure) + '; nothing was imported.');
           return;
         }
-        undoValue = before;
+        undo = { before, after };
         if (undoButton) undoButton.hidden = false;
         say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.');
       });
@@ -511,17 +622,21 @@
                             () => say(file.name + ' could not be read.'));
   }
 
+  // Only while the scores are still what the import made them: a game saved since
+  // then keeps its entry.
   function undoImport() {
-    if (undoValue === undefined) return;
-    const value = undoValue;
-    storeUnderLock(value, (failure) => {
+    if (!undo) return;
+    const last = undo;
+    storeUnderLock((value) => (value === last.after ? last.before : undefined), (failure, before, after) => {
       if (failure !== 0) {
         say(failureText(failure) + '; the import stays.');
         return;
       }
-      undoValue = undefined;
+      undo = null;
       if (undoButton) undoButton.hidden = true;
-      say('The highscores are as they were before the import.');
+      say(after === undefined
+        ? 'The highscores have changed since the import, so undoing it would lose entries; the import stays.'
+        : 'The highscores are as they were before the import.');
     });
   }
   if (undoButton) undoButton.addEventListener('click', () => { undoButton.blur(); undoImport(); });
@@ -551,15 +666,6 @@
     again.focus();
   }
 
-  // A test aid: "?mines=1,2,3" puts the mines of every game with that many mines
-  // on exactly those cells.
-  function fixedMines() {
-    const text = new URLSearchParams(location.search).get('mines');
-    if (!text) return null;
-    const cells = text.split(',').map(Number);
-    return cells.every((n) => Number.isInteger(n) && n >= 1 && n <= 651) ? cells : null;
-  }
-
   const FAULT = 'The game stopped because of an internal fault.';
 
   Module.sapperon = {
@@ -580,7 +686,6 @@
     storeRemove,
     storeHold,
     storeLetGo,
-    fixedMines: fixedMines(),
     cp437High: CP437_HIGH,
     // For the page's other parts: its message line, downloads.
     tell: say,
@@ -590,5 +695,6 @@
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   measureCanvas();
+  keeperDatabase();  // opened while the module loads, ready for the game's first look at its file
   canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();

@@ -82,6 +82,7 @@ EM_JS(void, js_beep, (), {
     Module.sapperon.beep();
 });
 
+// The mines the tests' copy of the page fixes (test_aids.js); the page itself has none.
 EM_JS(int, js_fixed_mines, (int* cells, int capacity), {
     const mines = Module.sapperon.fixedMines;
     if (!mines) return -1;
@@ -229,22 +230,27 @@ void WebPlatform::present() {
         area_ = fit_screen(canvas_width_, canvas_height_, scale_mode_);
         presenter_.invalidate();
     }
-    const DirtyRect changed =
-        presenter_.update(mode(), graphics(), text(), static_cast<std::uint64_t>(std::max(0.0, js_now())));
+    presenter_.update(mode(), graphics(), text(), static_cast<std::uint64_t>(std::max(0.0, js_now())));
     const PictureView picture = presenter_.picture();
     if (!scaler_.configured_for(picture.width, picture.height, area_.width, area_.height)) {
         scaler_.configure(picture.width, picture.height, area_.width, area_.height);
         full = true;
     }
     if (full) js_set_view(area_.x, area_.y, area_.width, area_.height, picture.width, picture.height);
-    const PixelRect rect =
-        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(changed);
-    for (int top = 0; top < rect.height; top += band_rows) {
-        const PixelRect band{rect.x, rect.y + top, rect.width, std::min(band_rows, rect.height - top)};
-        rgba_.resize(static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height));
-        scaler_.draw(picture.pixels, canvas_palette, band, rgba_.data(), band.width);
-        js_show_pixels(rgba_.data(), area_.x + band.x, area_.y + band.y, band.width, band.height);
+    // Each part of the picture that changed (all of it after a resize), in bands of rows.
+    const auto show = [&](const PixelRect& rect) {
+        for (int top = 0; top < rect.height; top += band_rows) {
+            const PixelRect band{rect.x, rect.y + top, rect.width, std::min(band_rows, rect.height - top)};
+            rgba_.resize(static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height));
+            scaler_.draw(picture.pixels, canvas_palette, band, rgba_.data(), band.width);
+            js_show_pixels(rgba_.data(), area_.x + band.x, area_.y + band.y, band.width, band.height);
+        }
+    };
+    if (full) {
+        show(scaler_.affected({0, 0, picture.width - 1, picture.height - 1}));
+        return;
     }
+    for (const DirtyRect& part : presenter_.changed_parts()) show(scaler_.affected(part));
 }
 
 double WebPlatform::wait_limit(double now_ms, bool clock_watched) {

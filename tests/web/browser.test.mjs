@@ -3,7 +3,7 @@
 // storage, the keys the page keeps from the browser, the single-file page opened
 // from disk, the end of the program, the touch key pad and typing on a touch screen.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -15,7 +15,7 @@ import { serve } from './server.mjs';
 import { addScreenReader, fitScreen, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const FILE = 'SAPPERON.HIG';
 // The first row of an EASY board and the first cell of the second: Enter on the
 // bottom-right cell then opens every other cell.

@@ -3,7 +3,7 @@
 // held direction repeats, A takes the entry, and the page reads no pad while none
 // is connected.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
@@ -12,7 +12,7 @@ import { shareBrowser } from './chromium.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const DOWN = 256 + 80;
 
 const shared = shareBrowser(site);

@@ -4,7 +4,7 @@
 // an Install button when the browser offers to install it; the single-file page
 // opened from disk stays a plain page.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
@@ -14,7 +14,7 @@ import { serve } from './server.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 
 let browser;
 

@@ -6,7 +6,7 @@
 // the browser's gestures are the real ones; time is Playwright's clock where the
 // test says when things happen.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
@@ -15,7 +15,7 @@ import { shareBrowser } from './chromium.mjs';
 import { addScreenReader, fitScreen, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const UP = 256 + 72, LEFT = 256 + 75, RIGHT = 256 + 77, DOWN = 256 + 80, ENTER = 13, ESC = 27;
 const PORTRAIT = { width: 390, height: 844 };
 const LANDSCAPE = { width: 844, height: 390 };

@@ -6,7 +6,7 @@
 // driver's snaps).  Games on test mines are marked so; the save works offline
 // and in the single-file page opened from disk.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site SAPPERON_HEADLESS=build/debug/platform/headless/sapperon-headless \
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site SAPPERON_HEADLESS=build/debug/platform/headless/sapperon-headless \
 //     node --test tests/web/replay.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -22,7 +22,7 @@ import { shareBrowser } from './chromium.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const headless = resolve(process.env.SAPPERON_HEADLESS ||
                          join(root, 'build', 'debug', 'platform', 'headless', 'sapperon-headless'));
 // The GIF reader of the package whose writer the page uses, as the build fetched it.

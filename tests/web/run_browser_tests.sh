@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser game (CMake preset "web") and runs its tests in headless
-# Chromium through playwright-core.  Exit status 77 means the tools are missing and
+# Builds the browser game (CMake preset "web") with the tests' copy of its site
+# (test-site: the same page with the tests' aids, such as "?mines=") and runs its
+# tests in headless Chromium through playwright-core.  Exit status 77 means the tools are missing and
 # the tests were skipped.
 set -euo pipefail
 
@@ -31,12 +32,13 @@ flock 9
 export NODE_PATH=/usr/share/nodejs
 cd "$source_dir"
 cmake --preset web >/dev/null
-cmake --build --preset web
+cmake --build --preset web --target all sapperon_web_test_pages
 
 if [ ! -d "$tests_dir/node_modules/playwright-core" ]; then
   (cd "$tests_dir" && npm install --no-save --no-package-lock --no-audit --no-fund playwright-core)
 fi
 
 export CHROMIUM=$chromium
-export SAPPERON_WEB_SITE=$source_dir/build/web/platform/web/site
+export SAPPERON_WEB_SITE=$source_dir/build/web/platform/web/test-site
+export SAPPERON_WEB_SHIPPED_SITE=$source_dir/build/web/platform/web/site
 node --test --test-reporter=tap "$tests_dir"/*.test.mjs

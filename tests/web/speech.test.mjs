@@ -5,7 +5,7 @@
 // and EASY won by the blind player of tests/speech/solver.mjs reading nothing but
 // the live region.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/speech.test.mjs
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/speech.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
@@ -17,7 +17,7 @@ import { BlindPlayer } from '../speech/solver.mjs';
 import { EASY_MINES } from '../speech/boards.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 
 const shared = shareBrowser(site);
 

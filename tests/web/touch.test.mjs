@@ -3,7 +3,7 @@
 // uncovers it, a long press marks, a tap on a menu row selects it; every tap
 // arrives as the game's own keys.  After the name entry the screen keyboard goes.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/site node --test tests/web/
+//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
@@ -12,7 +12,7 @@ import { shareBrowser } from './chromium.mjs';
 import { addScreenReader, until } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'site'));
+const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const [UP, DOWN, LEFT, RIGHT] = [256 + 72, 256 + 80, 256 + 75, 256 + 77];
 const [ENTER, SPACE] = [13, 32];
 // The EASY board's first row and the first cell of the second row are mined.
