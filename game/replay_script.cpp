@@ -1,8 +1,8 @@
 #include "game/replay_script.hpp"
 
 #include <chrono>
-#include <cstdio>
 
+#include "platform/digits.hpp"
 #include "platform/key_names.hpp"
 #include "platform/keys.hpp"
 
@@ -23,9 +23,8 @@ public:
     void wait(std::int64_t milliseconds) {
         std::string text = std::to_string(milliseconds / per_second);
         if (const std::int64_t rest = milliseconds % per_second; rest != 0) {
-            char fraction[8];
-            std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(rest));
-            std::string digits = fraction;
+            std::string digits = ".";
+            append_decimal(digits, rest, 3);
             while (digits.back() == '0') digits.pop_back();
             text += digits;
         }
@@ -53,12 +52,18 @@ DayAndTime day_and_time(std::int64_t moment) {
     }
     const year_month_day date{sys_days{std::chrono::days{days}}};
     const std::int64_t seconds = of_day / per_second;
-    char date_text[16];
-    char time_text[16];
-    std::snprintf(date_text, sizeof date_text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    std::snprintf(time_text, sizeof time_text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    std::string date_text;
+    append_decimal(date_text, static_cast<int>(date.year()), 4);
+    date_text += '-';
+    append_decimal(date_text, static_cast<unsigned>(date.month()), 2);
+    date_text += '-';
+    append_decimal(date_text, static_cast<unsigned>(date.day()), 2);
+    std::string time_text;
+    append_decimal(time_text, seconds / 3600, 2);
+    time_text += ':';
+    append_decimal(time_text, seconds / 60 % 60, 2);
+    time_text += ':';
+    append_decimal(time_text, seconds % 60, 2);
     return {date_text, time_text, static_cast<int>(of_day % per_second)};
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
@@ -38,7 +37,8 @@ std::optional<std::string> key_from_name(std::string_view name) {
         if (entry.name == name) return entry.key;
     }
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && all_digits(name.substr(1))) {
-        const int n = std::stoi(std::string(name.substr(1)));
+        int n = 0;
+        for (const char digit : name.substr(1)) n = n * 10 + (digit - '0');
         if (n >= 1 && n <= 10 && name[1] != '0') return keys::function_key(n);
         return std::nullopt;
     }
@@ -72,9 +72,8 @@ std::optional<std::string> key_name(const std::string& key) {
     if (key.size() != 1) return std::nullopt;
     const auto code = static_cast<unsigned char>(key[0]);
     if (code > 0x20 && code < 0x7F) return key;  // a printable character of ASCII names itself
-    char name[8];
-    std::snprintf(name, sizeof name, "0x%02X", code);
-    return std::string(name);
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    return std::string{'0', 'x', hex_digits[code >> 4], hex_digits[code & 0xF]};
 }
 
 }  // namespace sapperon

@@ -1,29 +1,19 @@
 #include "platform/platform.hpp"
 
+#include "platform/digits.hpp"
+
 namespace sapperon {
 
 namespace {
 
-// The last `count` decimal digits of a number that is not negative, with leading
-// zeros: written digit by digit, which keeps the browser build free of the
-// printf family's formatting code.
-void append_digits(std::string& text, int value, int count) {
-    char digits[8];
-    for (int i = count - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    text.append(digits, static_cast<std::size_t>(count));
-}
-
 // Three fields of two, two and `last_width` digits, joined by the separator.
 std::string fields_text(int first, int second, int last, int last_width, char separator) {
     std::string text;
-    append_digits(text, first, 2);
+    append_decimal(text, first, 2);
     text += separator;
-    append_digits(text, second, 2);
+    append_decimal(text, second, 2);
     text += separator;
-    append_digits(text, last, last_width);
+    append_decimal(text, last, last_width);
     return text;
 }
 
@@ -50,12 +40,12 @@ double Platform::seconds_since_midnight() {
 
 std::string Platform::date_text() {
     const LocalTime t = local_time();
-    return fields_text(t.month, t.day, t.year, 4, '-');
+    return fields_text(t.month % 100, t.day % 100, t.year % 10000, 4, '-');
 }
 
 std::string Platform::time_text() {
     const LocalTime t = local_time();
-    return fields_text(t.hour, t.minute, t.second, 2, ':');
+    return fields_text(t.hour % 100, t.minute % 100, t.second % 100, 2, ':');
 }
 
 }  // namespace sapperon

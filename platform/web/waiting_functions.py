@@ -15,9 +15,11 @@ followed as the code makes them:
   - a call through a pointer read from an object's vtable (the pointer loaded
     from a pointer, at an offset) reaches every function of the same type that
     some vtable holds at that offset;
+  - a call through a slot of a vtable picked at run time reaches every function
+    of that type in a vtable;
   - a call through a pointer handed in as an argument (the optimiser merges
     look-alike functions into one that takes the function to call) reaches what
-    each caller hands in;
+    each caller hands in, and one of two pointers (a select) either;
   - any other call through a pointer reaches every function of that type in the
     table.
 So the list errs only towards too many functions, never too few."""
@@ -64,39 +66,59 @@ def operands(lines, i):
         if depth <= 0:
             break
         j += 1
-    body = re.sub(r'\s*\)', ')', ' '.join(text))
-    body = body[body.index(' ', 1):].strip() if ' ' in body else ''
-    if body.startswith('(type'):
-        body = body[body.index(')') + 1:].strip()
+    _, found = split_operands(re.sub(r'\s*\)', ')', ' '.join(text)))
+    return [op for op in found if not op.startswith('(type ')]
+
+
+def split_operands(expr):
+    """The head and the operands of one expression in text form."""
+    inner = expr[1:-1]
+    head = inner.split(' ', 1)[0]
     found = []
     depth = 0
-    start = 0
-    for k, c in enumerate(body):
+    begin = 0
+    for k, c in enumerate(inner):
         if c == '(':
             if depth == 0:
-                start = k
+                begin = k
             depth += 1
         elif c == ')':
             depth -= 1
             if depth == 0:
-                found.append(body[start:k + 1])
-    return found
+                found.append(inner[begin:k + 1])
+    return head, found
 
 
-def pointer_origin(expr, assigned, params):
-    """Where a called pointer comes from: ('slot', offset) for a vtable slot,
-    ('param', n) for the function's argument n, or None when not known."""
+def pointer_origins(expr, assigned, params):
+    """Where a called pointer may come from, a set of: ('slot', offset) for a
+    vtable slot, ('slots',) for a vtable slot picked at run time, ('param', n) for
+    the function's argument n, ('index', n) for the table index n, and None for
+    not known."""
     m = re.match(r'\(i32\.load(?: offset=(\d+))? \(i32\.load(?: offset=0)? .*\)\)$', expr)
     if m:
-        return ('slot', int(m.group(1) or 0))
+        return {('slot', int(m.group(1) or 0))}
+    if re.match(r'\(i32\.load \(i32\.add \(i32\.load .*\) \(i32\.shl .*\)\)\)$', expr):
+        return {('slots',)}
+    m = re.match(r'\(i32\.const (\d+)\)$', expr)
+    if m:
+        return {('index', int(m.group(1)))}
     m = re.match(r'\(local\.get \$(\d+)\)$', expr)
     if m:
         local = int(m.group(1))
         if local in assigned:
             return assigned[local]
         if local < params:
-            return ('param', local)
-    return None
+            return {('param', local)}
+        return {None}
+    if expr.startswith('(select '):
+        _, ops = split_operands(expr)
+        if len(ops) == 3:
+            return pointer_origins(ops[0], assigned, params) | pointer_origins(ops[1], assigned, params)
+    if expr.startswith('(local.tee '):
+        _, ops = split_operands(expr)
+        if len(ops) == 1:
+            return pointer_origins(ops[0], assigned, params)
+    return {None}
 
 
 def data_bytes(text):
@@ -128,6 +150,7 @@ class Module:
         self.calls = collections.defaultdict(set)         # caller -> callees
         self.pointer_calls = collections.defaultdict(list)  # caller -> [(type, origin)]
         self.arguments = collections.defaultdict(list)    # callee -> [(caller, operands)]
+        self.lowest_address = 0
         current = None
         assigned = {}
         for i, line in enumerate(lines):
@@ -156,6 +179,8 @@ class Module:
                 m = re.match(r'\(data (?:\$\S+ )?\(i32\.const (\d+)\) "(.*)"\)$', s)
                 if m:
                     self.memory[int(m.group(1))] = data_bytes(m.group(2))
+                    if not self.lowest_address or int(m.group(1)) < self.lowest_address:
+                        self.lowest_address = int(m.group(1))
             elif current is not None:
                 self._code(lines, i, s, current, assigned)
 
@@ -163,7 +188,7 @@ class Module:
         m = re.match(r'\(local\.(?:set|tee) \$(\d+)$', s)
         if m:
             ops = operands(lines, i)
-            assigned[int(m.group(1))] = pointer_origin(ops[0], {}, 0) if ops else None
+            assigned[int(m.group(1))] = pointer_origins(ops[0], assigned, self.param_count[current]) if ops else {None}
             return
         m = re.match(r'\(call \$(\S+?)\)?$', s)
         if m:
@@ -172,10 +197,12 @@ class Module:
             if callee in self.imports and 'invoke_' in callee:
                 number = re.match(r'\(i32\.const (\d+)\)$', ops[0])
                 if number:
-                    self.calls[current].add(self.table.get(int(number.group(1))))
+                    target = self.table.get(int(number.group(1)))
+                    self.calls[current].add(target)
+                    self.arguments[target].append((current, ops[1:]))
                 else:
-                    origin = pointer_origin(ops[0], assigned, self.param_count[current])
-                    self.pointer_calls[current].append((invoke_signature(callee), origin))
+                    origins = pointer_origins(ops[0], assigned, self.param_count[current])
+                    self.pointer_calls[current].append((invoke_signature(callee), origins))
             else:
                 self.calls[current].add(callee)
                 self.arguments[callee].append((current, ops))
@@ -183,25 +210,31 @@ class Module:
         m = re.match(r'\(call_indirect (?:\$\S+ )?\(type \$(\S+)\)', s)
         if m:
             ops = operands(lines, i)
-            origin = pointer_origin(ops[-1], assigned, self.param_count[current])
-            self.pointer_calls[current].append((self.types[m.group(1)], origin))
+            origins = pointer_origins(ops[-1], assigned, self.param_count[current])
+            self.pointer_calls[current].append((self.types[m.group(1)], origins))
 
     def vtable_slots(self):
         """(type, offset) -> the functions some vtable holds at that offset.  A
-        vtable is a run of table indices after a word that is none (the type
-        information's address, or the offset to the top of the object)."""
+        vtable is a run of table indices after the offset to the top of the
+        object (zero, or negative for a base's vtable inside a derived one's) and
+        the type information's address (or zero)."""
         slots = collections.defaultdict(set)
         for base, data in self.memory.items():
+            first = (-base) % 4
+            words = [int.from_bytes(data[k:k + 4], 'little') for k in range(first, len(data) - 3, 4)]
             start = None
-            for k in range((-base) % 4, len(data) - 3, 4):
-                word = int.from_bytes(data[k:k + 4], 'little')
-                if word in self.table:
-                    if start is None:
-                        start = k
-                    name = self.table[word]
-                    slots[(self.function_type.get(name), k - start)].add(name)
-                else:
+            for k, word in enumerate(words):
+                if word not in self.table:
                     start = None
+                    continue
+                if start is None:
+                    if k < 2 or not (words[k - 2] == 0 or words[k - 2] >= 1 << 31):
+                        continue
+                    if words[k - 1] != 0 and words[k - 1] < self.lowest_address:
+                        continue
+                    start = k
+                name = self.table[word]
+                slots[(self.function_type.get(name), 4 * (k - start))].add(name)
         return slots
 
     def call_graph(self):
@@ -212,19 +245,29 @@ class Module:
         edges = collections.defaultdict(set)
         for caller, callees in self.calls.items():
             edges[caller] |= callees - {None}
+        any_slot = collections.defaultdict(set)
+        for (kind, _), names in slots.items():
+            any_slot[kind] |= names
         for caller, calls in self.pointer_calls.items():
-            for kind, origin in calls:
-                if origin is None:
-                    edges[caller] |= of_type[kind]
-                elif origin[0] == 'slot':
-                    edges[caller] |= slots[(kind, origin[1])]
-                else:
-                    for outer, ops in self.arguments[caller]:
-                        given = origin[1] < len(ops) and re.match(r'\(i32\.const (\d+)\)$', ops[origin[1]])
-                        if given and int(given.group(1)) in self.table:
-                            edges[outer].add(self.table[int(given.group(1))])
-                        else:
-                            edges[outer] |= of_type[kind]
+            for kind, origins in calls:
+                for origin in origins:
+                    if origin is None:
+                        edges[caller] |= of_type[kind]
+                    elif origin[0] == 'slot':
+                        edges[caller] |= slots[(kind, origin[1])]
+                    elif origin[0] == 'slots':
+                        edges[caller] |= any_slot[kind]
+                    elif origin[0] == 'index':
+                        edges[caller].add(self.table.get(origin[1], None))
+                    else:
+                        for outer, ops in self.arguments[caller]:
+                            given = origin[1] < len(ops) and re.match(r'\(i32\.const (\d+)\)$', ops[origin[1]])
+                            if given and int(given.group(1)) in self.table:
+                                edges[outer].add(self.table[int(given.group(1))])
+                            else:
+                                edges[outer] |= of_type[kind]
+        for caller in edges:
+            edges[caller].discard(None)
         return edges
 
 

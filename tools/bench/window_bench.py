@@ -4,9 +4,10 @@
 - the time from start to the first picture (the title screen) and to the main
   menu, with the title screen's pause skipped (SAPPERON_NO_PAUSE=1);
 - the peak resident memory after start-up (VmHWM);
-- the CPU used while idle, over 20 s each, on the main menu and in a running game
-  (utime + stime from /proc/PID/stat), and how often the process woke meanwhile
-  (the voluntary context switches of all its threads).
+- the CPU used while idle, over 20 s each, on the main menu, the options screen,
+  the highscore tables and in a running game (utime + stime from /proc/PID/stat),
+  and how often the process woke meanwhile (the voluntary context switches of all
+  its threads).
 
     window_bench.py [SAPPERON] [--seconds N] [--runs N]
 
@@ -140,6 +141,35 @@ def clock_lags(server, seconds):
     return lags
 
 
+def select_menu_entry(server, window, entry):
+    """Moves the main menu's cursor to the entry (0 START GAME ... 3 END GAME)."""
+    pixels = ScreenPixel(server.display)
+    try:
+        deadline = time.monotonic() + 20
+        while pixels.rgb(*screen_point(640, 480, 240, 186 + 48 * entry)) != RED:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"the main menu did not select entry {entry}")
+            selected = [pixels.rgb(*screen_point(640, 480, 240, 186 + 48 * i)) == RED for i in range(4)]
+            if any(selected):
+                server.keys(window, "Down" if selected.index(True) < entry else "Up")
+            time.sleep(0.1)
+    finally:
+        pixels.close()
+
+
+def take_menu_entry(server, window, entry):
+    select_menu_entry(server, window, entry)
+    server.keys(window, "Return")
+
+
+def idle_use(pid, seconds):
+    """((utime + stime, the main thread's scheduler time), wake-ups) over seconds."""
+    before = cpu_seconds(pid), main_thread_cpu_seconds(pid), wake_ups(pid)
+    time.sleep(seconds)
+    used = cpu_seconds(pid) - before[0], main_thread_cpu_seconds(pid) - before[1]
+    return used, wake_ups(pid) - before[2]
+
+
 def idle_figures(server, program, seconds):
     with tempfile.TemporaryDirectory() as directory:
         process = start(server, program, directory)
@@ -154,10 +184,18 @@ def idle_figures(server, program, seconds):
             pixels.close()
             time.sleep(1)
             hwm_menu = status_kb(process.pid, "VmHWM")
-            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid), wake_ups(process.pid)
-            time.sleep(seconds)
-            menu_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
-            menu_wake_ups = wake_ups(process.pid) - before[2]
+            menu = idle_use(process.pid, seconds)
+            # The options screen, and the tables (which look at the clock once, when
+            # they are drawn): each settles for a second, then sits idle.
+            take_menu_entry(server, window, 1)
+            time.sleep(1)
+            options = idle_use(process.pid, seconds)
+            server.keys(window, "Escape")
+            take_menu_entry(server, window, 2)
+            time.sleep(1.5)
+            tables = idle_use(process.pid, seconds)
+            server.keys(window, "Return")
+            select_menu_entry(server, window, 0)
 
             server.keys(window, "Return")  # START GAME: the clock runs
             pixels = ScreenPixel(server.display)
@@ -168,16 +206,15 @@ def idle_figures(server, program, seconds):
                 time.sleep(0.05)
             pixels.close()
             time.sleep(1)
-            before = cpu_seconds(process.pid), main_thread_cpu_seconds(process.pid), wake_ups(process.pid)
-            time.sleep(seconds)
-            game_cpu = cpu_seconds(process.pid) - before[0], main_thread_cpu_seconds(process.pid) - before[1]
-            game_wake_ups = wake_ups(process.pid) - before[2]
+            game = idle_use(process.pid, seconds)
             lags = clock_lags(server, 10)
             hwm_game = status_kb(process.pid, "VmHWM")
             threads = len(os.listdir(f"/proc/{process.pid}/task"))
         finally:
             stop(process)
-    return hwm_menu, hwm_game, (menu_cpu, menu_wake_ups), (game_cpu, game_wake_ups), threads, lags
+    idle = {"on the main menu": menu, "on the options screen": options, "on the highscore tables": tables,
+            "in a running game": game}
+    return hwm_menu, hwm_game, idle, threads, lags
 
 
 def main():
@@ -203,10 +240,10 @@ def main():
         if menus:
             print(f"start to main menu (SAPPERON_NO_PAUSE=1): median {statistics.median(menus) * 1000:.0f} ms "
                   f"over {len(menus)} runs")
-        hwm_menu, hwm_game, menu_cpu, game_cpu, threads, lags = idle_figures(server, args.program, args.seconds)
+        hwm_menu, hwm_game, idle, threads, lags = idle_figures(server, args.program, args.seconds)
         print(f"peak resident memory after start-up (VmHWM): {hwm_menu / 1024:.1f} MB "
               f"(after a game: {hwm_game / 1024:.1f} MB; target <= 30 MB)")
-        for where, ((ticks, exact), woke) in (("on the main menu", menu_cpu), ("in a running game", game_cpu)):
+        for where, ((ticks, exact), woke) in idle.items():
             print(f"idle CPU {where}: {100 * ticks / args.seconds:.2f} % of one core over {args.seconds:.0f} s "
                   f"(utime+stime; scheduler: {100 * exact / args.seconds:.4f} %), {woke} wake-ups")
         if lags:

@@ -1,0 +1,36 @@
+#include "platform/digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+
+namespace sapperon {
+namespace {
+
+TEST(Digits, AreWhatPrintfWritesForTheSameWidth) {
+    const std::int64_t values[] = {0,
+                                   7,
+                                   42,
+                                   999,
+                                   1000,
+                                   12345,
+                                   -1,
+                                   -42,
+                                   -12345,
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t value : values) {
+        for (int width = 0; width <= 6; ++width) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%0*" PRId64, width, value);
+            std::string text = "at ";
+            append_decimal(text, value, width);
+            EXPECT_EQ(text, std::string("at ") + expected) << value << " in " << width;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sapperon
