@@ -180,9 +180,11 @@ class XServer:
         return subprocess.run(list(args), env=self.env, check=True, capture_output=True, text=True, **kwargs)
 
     def find_window(self, timeout=10):
+        """The game's window once it is on the screen: a window that exists but is
+        not mapped yet cannot be captured."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--name", "^SAPPERON$"], env=self.env,
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SAPPERON$"], env=self.env,
                                    capture_output=True, text=True).stdout.split()
             if found:
                 return int(found[0])
