@@ -137,6 +137,17 @@ PictureView Presenter::picture() const {
     return {picture_width(mode_), picture_height(mode_), graphics_pixels_};
 }
 
+IndexedImage Presenter::image() const {
+    const PictureView view = picture();
+    IndexedImage image;
+    image.width = view.width;
+    image.height = view.height;
+    if (view.pixels != nullptr) {
+        image.pixels.assign(view.pixels, view.pixels + static_cast<std::size_t>(view.width) * view.height);
+    }
+    return image;
+}
+
 std::optional<std::uint64_t> Presenter::next_change(std::uint64_t now_ms) const {
     if (mode_ != VideoMode::text) return std::nullopt;
     return next_blink_toggle(now_ms);

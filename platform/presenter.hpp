@@ -11,6 +11,7 @@
 
 #include "platform/framebuffer.hpp"
 #include "platform/platform.hpp"
+#include "platform/render.hpp"
 #include "platform/text_screen.hpp"
 
 namespace sapperon {
@@ -51,6 +52,8 @@ public:
     [[nodiscard]] const std::vector<DirtyRect>& changed_parts() const { return parts_; }
     // The picture of the last update.
     [[nodiscard]] PictureView picture() const;
+    // A copy of that picture, for a screenshot.
+    [[nodiscard]] IndexedImage image() const;
     [[nodiscard]] VideoMode mode() const { return mode_; }
     // When blinking next changes the picture: in the text mode only.
     [[nodiscard]] std::optional<std::uint64_t> next_change(std::uint64_t now_ms) const;

@@ -130,16 +130,7 @@ bool Window::attach_surface() {
 
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-IndexedImage Window::picture() const {
-    const PictureView view = presenter_.picture();
-    IndexedImage image;
-    image.width = view.width;
-    image.height = view.height;
-    if (view.pixels != nullptr) {
-        image.pixels.assign(view.pixels, view.pixels + static_cast<std::size_t>(view.width) * view.height);
-    }
-    return image;
-}
+IndexedImage Window::picture() const { return presenter_.image(); }
 
 void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks) {
     if (!attach_surface()) return;

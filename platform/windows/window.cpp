@@ -147,16 +147,7 @@ void Window::paint() {
 
 void Window::set_title(const std::string& title) { SetWindowTextW(window_, to_wide(title).c_str()); }
 
-IndexedImage Window::picture() const {
-    const PictureView view = presenter_.picture();
-    IndexedImage image;
-    image.width = view.width;
-    image.height = view.height;
-    if (view.pixels != nullptr) {
-        image.pixels.assign(view.pixels, view.pixels + static_cast<std::size_t>(view.width) * view.height);
-    }
-    return image;
-}
+IndexedImage Window::picture() const { return presenter_.image(); }
 
 void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms) {
     RECT client{};
