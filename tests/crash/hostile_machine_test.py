@@ -20,16 +20,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, failures  # noqa: E402
+
 HEADLESS = os.path.abspath(sys.argv[1])
 NAME = "SAPPERON.HIG"
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
 
 
 def record(time_text, name, date=b"01.02.2030", clock=b"10:20:30"):
