@@ -12,7 +12,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
-import { addScreenReader, fitScreen, until } from './screen.mjs';
+import { addScreenReader, fitScreen, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -42,11 +42,7 @@ async function open(t, { query = '', contextOptions = {}, initScript, url } = {}
   t.after(() => context.close());
   await addScreenReader(context);
   if (initScript) await context.addInitScript(initScript);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context);
   await page.goto(url || server.url + 'index.html' + query);
   return { context, page };
 }

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { shareBrowser } from './chromium.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -75,10 +75,7 @@ test('a pad plays the menu: the d-pad moves it, a held direction repeats, A take
   t.after(() => context.close());
   await addScreenReader(context);
   await context.addInitScript(fakePad);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context, { consoleErrors: false });
   await page.goto(shared.server.url + 'index.html');
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   await menuSelected(page, 0);

@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 
 import { shareBrowser } from './chromium.mjs';
 import { serve } from './server.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -40,11 +40,7 @@ async function newProfile(t) {
 
 // A tab of the profile on the page; faults of the page fail the test.
 async function openTab(t, context, query = '', url = shared.server.url) {
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context);
   await page.goto(url + 'index.html' + query);
   await reachMenu(page);
   return page;

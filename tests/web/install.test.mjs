@@ -11,7 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -31,11 +31,7 @@ async function open(t, url) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
   t.after(() => context.close());
   await addScreenReader(context);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context);
   await page.goto(url);
   return { context, page };
 }

@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { shareBrowser } from './chromium.mjs';
-import { addScreenReader, fitScreen, until } from './screen.mjs';
+import { addScreenReader, fitScreen, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -50,10 +50,7 @@ async function open(t, viewport, { clock = false } = {}) {
   await addScreenReader(context);
   await context.addInitScript(recordKeys);
   if (clock) await context.clock.install({ time: Date.UTC(2027, 0, 1, 12) });
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context, { consoleErrors: false });
   await page.goto(shared.server.url + 'index.html');
   return page;
 }

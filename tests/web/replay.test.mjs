@@ -19,7 +19,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 import { shareBrowser } from './chromium.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -41,11 +41,7 @@ async function open(t, { query = '', offline = false, url } = {}) {
   const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
   t.after(() => context.close());
   await addScreenReader(context);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context);
   await page.goto(url || shared.server.url + 'index.html' + query);
   if (offline) {
     // Once the service worker keeps the site, the page is loaded again without a network.

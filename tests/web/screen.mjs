@@ -2,6 +2,7 @@
 // back by matching character cells against the game's own fonts.  The reader runs
 // inside the page (moving whole frames out of it is slow); the node side asks it
 // short questions through page.evaluate.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -147,6 +148,19 @@ function installReader({ font8, font16 }) {
 
 export async function addScreenReader(context) {
   await context.addInitScript(installReader, fontTables());
+}
+
+// A new tab of the context whose faults fail the test when it ends: exceptions
+// thrown in the page and, unless consoleErrors is false, errors it logs.
+export async function watchedPage(t, context, { consoleErrors = true } = {}) {
+  const page = await context.newPage();
+  const faults = [];
+  page.on('pageerror', (error) => faults.push(String(error)));
+  if (consoleErrors) {
+    page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
+  }
+  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  return page;
 }
 
 // Waits until fn (run in the page with arg) returns a truthy value; returns it.  A

@@ -12,7 +12,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { shareBrowser } from './chromium.mjs';
-import { until } from './screen.mjs';
+import { until, watchedPage } from './screen.mjs';
 import { BlindPlayer } from '../speech/solver.mjs';
 import { EASY_MINES } from '../speech/boards.mjs';
 
@@ -39,10 +39,7 @@ async function open(t, query = '', contextOptions = {}) {
   const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, ...contextOptions });
   t.after(() => context.close());
   await context.addInitScript(recordLiveRegions);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context, { consoleErrors: false });
   await page.goto(shared.server.url + 'index.html' + query);
   return page;
 }

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { shareBrowser } from './chromium.mjs';
-import { addScreenReader, until } from './screen.mjs';
+import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
@@ -47,11 +47,7 @@ async function open(t, contextOptions, query = '?mines=' + MINES) {
   t.after(() => context.close());
   await addScreenReader(context);
   await context.addInitScript(watchKeys);
-  const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (error) => faults.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') faults.push(message.text()); });
-  t.after(() => assert.deepEqual(faults, [], 'faults in the page'));
+  const page = await watchedPage(t, context);
   await page.goto(shared.server.url + 'index.html' + query);
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   return page;
