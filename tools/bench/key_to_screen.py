@@ -167,35 +167,29 @@ def wait_until(condition, timeout, what):
         time.sleep(0.01)
 
 
-def time_answer(keyboard, pixels, point, key, before, timeout=1.0):
-    """Presses key and reads the screen pixel until it is no longer `before`:
-    the seconds from the key to that read, or None when nothing came."""
+def time_until(keyboard, read, before, key, timeout):
+    """Presses key and reads the screen with read() until it is no longer
+    `before`: the seconds from the key to that read, or None when nothing came."""
     sent = keyboard.press(key)
     keyboard.release(key)  # the game answers the press; a held key would repeat
     deadline = sent + timeout
     while True:
-        now = pixels.rgb(*point)
+        now = read()
         seen = time.perf_counter()
         if now != before:
             return seen - sent
         if seen > deadline:
             return None
+
+
+def time_answer(keyboard, pixels, point, key, before, timeout=1.0):
+    """The seconds from key until the screen pixel at point is no longer `before`."""
+    return time_until(keyboard, lambda: pixels.rgb(*point), before, key, timeout)
 
 
 def time_change(keyboard, pixels, region, key, timeout=2.0):
-    """Presses key and reads a rectangle of the screen until it changes: the
-    seconds from the key to that read, or None when nothing came."""
-    before = pixels.region(*region)
-    sent = keyboard.press(key)
-    keyboard.release(key)
-    deadline = sent + timeout
-    while True:
-        now = pixels.region(*region)
-        seen = time.perf_counter()
-        if now != before:
-            return seen - sent
-        if seen > deadline:
-            return None
+    """The seconds from key until a rectangle of the screen changes."""
+    return time_until(keyboard, lambda: pixels.region(*region), pixels.region(*region), key, timeout)
 
 
 def largest_board(keyboard, picture):
