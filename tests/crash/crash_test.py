@@ -25,7 +25,10 @@ import subprocess
 import sys
 import tempfile
 
-HEADLESS, SHIM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from other_users import reachable_copies  # noqa: E402
+
+HEADLESS, SHIM = reachable_copies(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
 NAME = "SAPPERON.HIG"
 
 # Start-up with its disk check, then END GAME.

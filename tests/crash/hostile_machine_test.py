@@ -22,8 +22,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
+from other_users import reachable_copies  # noqa: E402
 
-HEADLESS = os.path.abspath(sys.argv[1])
+HEADLESS, = reachable_copies(os.path.abspath(sys.argv[1]))
 NAME = "SAPPERON.HIG"
 
 
