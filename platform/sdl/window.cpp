@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/compose_table.hpp"
 #include "platform/sdl/window_icon.hpp"
 #include "platform/sdl/x_errors.hpp"
 
@@ -58,7 +59,11 @@ Window::Window(ScaleMode scale_mode) : scale_mode_(scale_mode) {
     // Draw through the plain window surface: no 3D driver is loaded for a
     // picture that changes a few times a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    start_video();
+    {
+        // The input method opens with the video, and reads its compose table then.
+        const GameComposeTable compose;
+        start_video();
+    }
     // The largest whole multiple that fits the usable area of the display with
     // room for the window's frame and title bar.
     int scale = 1;

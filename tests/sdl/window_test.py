@@ -449,11 +449,11 @@ def driver_script(keys):
     return "".join("key %s\n" % {"Return": "Enter", "space": "Space"}.get(k, k) for k in keys)
 
 
-def keys_to_name_entry(driver):
+def keys_to_name_entry(driver, typed="type Half\n"):
     """The keys from the main menu to a won EASY game on the board of the stopped
     clock, cut at the Enter that wins, and the script driver's picture of the
-    name entry after them, Space and "Half"; None where the driver does not win
-    with them."""
+    name entry after them, Space and what its lines `typed` type ("Half"); None
+    where the driver does not win with them."""
     keys = ["Return"] + opening_keys(first_easy_mines(NOON % 86400))
     with tempfile.TemporaryDirectory() as directory:
         # The driver says which Enter wins.
@@ -469,7 +469,7 @@ def keys_to_name_entry(driver):
         returns = [n for n, k in enumerate(keys) if k == "Return"]
         keys = keys[:returns[won[0]] + 1]
         with open(os.path.join(directory, "entry.script"), "w") as f:
-            f.write("wait 4\n" + driver_script(keys) + "key Space\ntype Half\nsnap entry.png\n")
+            f.write("wait 4\n" + driver_script(keys) + "key Space\n" + typed + "snap entry.png\n")
         subprocess.run([driver, "entry.script"], cwd=directory, check=True, capture_output=True, timeout=60)
         return keys, read_picture(os.path.join(directory, "entry.png"))
 
@@ -515,6 +515,35 @@ def run_signalled(server, program, number, when, driver, fixed_clock):
         finally:
             out, err = game.stop()
         check(err == "" and out == "", f"{where}: the game wrote {out!r} {err!r}")
+
+
+def run_dead_keys(server, program, driver, fixed_clock):
+    """Accented letters come into the name field through dead keys and the
+    Compose key, as the input method of the X display composes them."""
+    if not driver:
+        return
+    # "Half", then e acute (code 130) and n tilde (164).
+    keys, entry = keys_to_name_entry(driver, "type Half\nkey 0x82\nkey 0xA4\n")
+    if not check(keys is not None, "dead keys: the script driver does not win the board of the stopped clock"):
+        return
+    # The compose table of the usual UTF-8 locales.
+    env = {"LD_PRELOAD": fixed_clock, "FIXED_CLOCK_SECONDS": str(NOON), "TZ": "UTC", "LANG": "C.UTF-8",
+           "LC_ALL": "", "LC_CTYPE": ""}
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory, env=env)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+            game.keys(*keys, "space")
+            server.type_text(game.window, "Half")
+            game.keys("dead_acute", "e", "Multi_key", "asciitilde", "n")
+            for _ in range(10):
+                time.sleep(0.3)
+                if same_graphics(game.screenshot()[0], entry) == 0:
+                    break
+            else:
+                check(False, "the name field does not show the letters typed through dead keys and Compose")
+        finally:
+            game.stop()
 
 
 def run_without_streams(server, program):
@@ -727,6 +756,7 @@ def main():
                              (signal.SIGHUP, "in the name entry")):
             run_signalled(server, program, number, when, driver if fixed_clock else None, fixed_clock)
         run_without_streams(server, program)
+        run_dead_keys(server, program, driver, fixed_clock)
         run_without_speech_service(server, program)
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)
