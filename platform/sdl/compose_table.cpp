@@ -1,12 +1,14 @@
 #include "platform/sdl/compose_table.hpp"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "platform/cp437.hpp"
 
@@ -62,9 +64,24 @@ std::optional<std::string> quoted(std::string_view text) {
     return bytes;
 }
 
+// Whether the game takes a character, remembered for the characters of the
+// Basic Multilingual Plane: a table repeats the same few hundred many times.
+class TakenCharacters {
+public:
+    bool taken(char32_t c) {
+        if (c >= known_.size()) return typed_cp437_code(c) >= 0;
+        if (known_[c] == unknown) known_[c] = typed_cp437_code(c) >= 0 ? yes : no;
+        return known_[c] == yes;
+    }
+
+private:
+    enum : std::uint8_t { unknown, yes, no };
+    std::vector<std::uint8_t> known_ = std::vector<std::uint8_t>(0x10000, unknown);
+};
+
 // Whether a line of the table is a sequence whose result is text that holds no
 // character the game takes.
-bool types_nothing_for_the_game(std::string_view line) {
+bool types_nothing_for_the_game(std::string_view line, TakenCharacters& characters_taken) {
     // The colon between the keys and the result; key names are in angle brackets.
     std::size_t i = 0;
     while (i < line.size() && line[i] != ':') {
@@ -84,7 +101,7 @@ bool types_nothing_for_the_game(std::string_view line) {
     const std::optional<std::u32string> characters = decode_utf8(*bytes);
     if (!characters) return false;  // not UTF-8: a table of another encoding is kept whole
     for (char32_t c : *characters)
-        if (typed_cp437_code(c) >= 0) return false;
+        if (characters_taken.taken(c)) return false;
     return true;
 }
 
@@ -122,10 +139,13 @@ std::optional<std::pair<std::string_view, std::string_view>> two_words(std::stri
     return std::pair{first, rest.substr(0, end)};
 }
 
-// The other word of the first line of a table whose word `at` is name.
+// The other word of the first line of a table whose first (left_to_right) or
+// second word is name.
 std::optional<std::string> look_up(std::string_view table, std::string_view name, bool left_to_right) {
-    std::istringstream lines{std::string(table)};
-    for (std::string line; std::getline(lines, line);) {
+    while (!table.empty()) {
+        const std::size_t end = table.find('\n');
+        const std::string_view line = table.substr(0, end);
+        table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
         const auto words = two_words(line);
         if (!words) continue;
         const auto [from, to] = left_to_right ? *words : std::pair{words->second, words->first};
@@ -135,21 +155,31 @@ std::optional<std::string> look_up(std::string_view table, std::string_view name
 }
 
 std::optional<std::string> read_text_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) return std::nullopt;
-    return text.str();
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    std::string text;
+    struct stat info {};
+    if (fstat(descriptor, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = read(descriptor, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    close(descriptor);
+    if (n < 0) return std::nullopt;
+    return text;
 }
 
-// The name of the character set's locale as the program gets it from
-// setlocale(LC_ALL, ""), which SDL calls while it opens the input method.
+// The name of the character set's locale while SDL opens the input method: it sets
+// the locale from the environment for that moment, as done here (the locale's
+// files are then at hand for SDL's turn).
 std::string locale_name() {
-    if (locale_t all = newlocale(LC_ALL_MASK, "", nullptr)) {
-        freelocale(all);
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
-            if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string before = current != nullptr ? current : "C";
+    std::string name = "C";
+    if (std::setlocale(LC_ALL, "") != nullptr) {
+        if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) name = ctype;
     }
-    return "C";
+    std::setlocale(LC_ALL, before.c_str());
+    return name;
 }
 
 }  // namespace
@@ -158,6 +188,7 @@ std::string game_compose_table(std::string_view table, const ReadTextFile& read,
                                std::string_view home, std::string_view locale_table, int depth) {
     std::string kept;
     kept.reserve(table.size() / 8);
+    TakenCharacters characters_taken;
     while (!table.empty()) {
         const std::size_t end = table.find('\n');
         const std::string_view line = table.substr(0, end == std::string_view::npos ? table.size() : end + 1);
@@ -174,7 +205,7 @@ std::string game_compose_table(std::string_view table, const ReadTextFile& read,
                     continue;
                 }
             }
-        } else if (types_nothing_for_the_game(words)) {
+        } else if (types_nothing_for_the_game(words, characters_taken)) {
             continue;
         }
         kept += line;
