@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/sdl/compose_table.hpp"
+#include "platform/sdl/session_bus.hpp"
 #include "platform/sdl/window_icon.hpp"
 #include "platform/sdl/x_errors.hpp"
 
@@ -60,8 +61,10 @@ Window::Window(ScaleMode scale_mode) : scale_mode_(scale_mode) {
     // picture that changes a few times a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     {
-        // The input method opens with the video, and reads its compose table then.
+        // The input method opens with the video, and reads its compose table then;
+        // the video looks for the session bus.
         const GameComposeTable compose;
+        const NoSessionBusLaunch no_bus_launch;
         start_video();
     }
     // The largest whole multiple that fits the usable area of the display with
