@@ -1,5 +1,8 @@
 #include "platform/sdl/window.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,20 @@ void start_video() {
         if (first_error.empty()) first_error = SDL_GetError();
     }
     throw WindowError(first_error.empty() ? std::string("no display") : first_error);
+}
+
+// The window's surface is new memory, which the kernel would hand over a page at a
+// time as the first picture is drawn; asked for in one go, it comes sooner.
+void prepare_pixels(const SDL_Surface* surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) +
+                     static_cast<std::uintptr_t>(surface->pitch) * static_cast<std::uintptr_t>(surface->h);
+    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // only a hint
+#else
+    (void)surface;
+#endif
 }
 
 // The game's icon on the window (the desktop shows it in its task list).
@@ -112,6 +129,7 @@ bool Window::attach_surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
     if (surface != surface_ || full_redraw_) {
+        if (surface != surface_) prepare_pixels(surface);
         surface_ = surface;
         if (shadow_ != nullptr && (shadow_->w != surface->w || shadow_->h != surface->h)) {
             SDL_FreeSurface(shadow_);
