@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from won_game import keys_to_name_entry, stopped_clock  # noqa: E402
-from xwindow import XServer, read_picture, scaled_differences, window_point  # noqa: E402
+from xwindow import ScreenPixel, XServer, read_picture, scaled_differences, window_point  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
 
@@ -210,10 +210,29 @@ def cursor_only(cells):
     return len({(r, c) for r, c, _ in cells}) <= 1 and all(y in (13, 14) for _, _, y in cells)
 
 
+def wait_title(game, timeout=10):
+    """The window's picture once it shows the whole title screen.  The title shows
+    for the three seconds of the pause only, and a busy machine may take most of
+    them to start ImageMagick twice: the window is read directly, and its picture
+    that showed the title is the one the checks compare."""
+    pixels = ScreenPixel(game.server.display)
+    try:
+        deadline = time.monotonic() + timeout
+        while True:
+            image = pixels.window(game.window)
+            if title_shown(game, image):
+                return image
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the title screen")
+            time.sleep(0.01)
+    finally:
+        pixels.close()
+
+
 def check_title(game, expected):
-    title = game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
+    title = wait_title(game)
     check(title.width == 1280 and title.height == 960, f"the window is {title.width}x{title.height}, not 1280x960")
-    # The title screen shows for the three seconds of the pause: its picture first.
+    # The game's picture at once, while the title screen is still there.
     picture, _ = game.screenshot()
     if not check((picture.width, picture.height) == (720, 400),
                  f"the text screen's picture is {picture.width}x{picture.height}, not 720x400"):
@@ -224,7 +243,7 @@ def check_title(game, expected):
         cells.add((y // 16 + 1, x // 9 + 1, y % 16))
         return True
 
-    differing = scaled_differences(game.shot(), picture, note)
+    differing = scaled_differences(title, picture, note)
     check(differing == 0 and cursor_only(cells),
           f"the window differs from the game's picture of the title screen in the cells {sorted(cells)[:10]} "
           f"and {differing} pixels besides")
