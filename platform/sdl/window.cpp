@@ -47,10 +47,11 @@ void start_video() {
 void prepare_pixels(const SDL_Surface* surface) {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(surface->pixels) & ~(page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(surface->pixels) +
-                     static_cast<std::uintptr_t>(surface->pitch) * static_cast<std::uintptr_t>(surface->h);
-    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // only a hint
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::uintptr_t into_page = reinterpret_cast<std::uintptr_t>(pixels) & (page - 1);
+    const std::size_t size =
+        into_page + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+    (void)madvise(pixels - into_page, size, MADV_POPULATE_WRITE);  // only a hint
 #else
     (void)surface;
 #endif
