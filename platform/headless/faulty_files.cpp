@@ -22,9 +22,7 @@ std::optional<FileOperation> file_operation_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-void FaultyFileSystem::fail_next(FileOperation operation, int number) {
-    orders_[index_of(operation)].push(number);
-}
+void FaultyFileSystem::fail_next(FileOperation operation, int number) { orders_[index_of(operation)].push(number); }
 
 std::size_t FaultyFileSystem::pending(FileOperation operation) const { return orders_[index_of(operation)].size(); }
 

@@ -401,7 +401,7 @@ def run_closed(server, program, when):
         game = Game(server, program, directory)
         try:
             if when == "title":
-                game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
+                wait_title(game)
                 time.sleep(0.5)
             else:
                 game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
