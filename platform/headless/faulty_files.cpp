@@ -22,18 +22,14 @@ std::optional<FileOperation> file_operation_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-void FaultyFileSystem::fail_next(FileOperation operation, int number) {
-    orders_[index_of(operation)].push_back(number);
-}
+void FaultyFileSystem::fail_next(FileOperation operation, int number) { orders_[index_of(operation)].push(number); }
 
 std::size_t FaultyFileSystem::pending(FileOperation operation) const { return orders_[index_of(operation)].size(); }
 
 std::optional<int> FaultyFileSystem::take(FileOperation operation) {
     auto& list = orders_[index_of(operation)];
     if (list.empty()) return std::nullopt;
-    const int number = list.front();
-    list.pop_front();
-    return number;
+    return list.take();
 }
 
 void FaultyFileSystem::maybe_fail(FileOperation operation) {

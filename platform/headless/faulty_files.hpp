@@ -2,12 +2,12 @@
 // A file system that passes every operation on to a real one, except those a test
 // has told it to fail: the next operation of a kind fails with a given number.
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/headless/queue.hpp"
 #include "platform/record_file.hpp"
 
 namespace sapperon::headless {
@@ -39,7 +39,7 @@ public:
 
 private:
     FileSystem& real_;
-    std::array<std::deque<int>, file_operation_count> orders_;
+    std::array<Queue<int>, file_operation_count> orders_;
 };
 
 class FaultyRecordFile : public RecordFile {

@@ -63,12 +63,6 @@ LocalTime VirtualClock::local_time() const {
     return t;
 }
 
-std::string HeadlessPlatform::take_key() {
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-}
-
 std::string HeadlessPlatform::wait_step_poll() {
     const std::int64_t step = std::min(wait_step, wait_left_);
     clock_.advance(step);
@@ -79,11 +73,11 @@ std::string HeadlessPlatform::wait_step_poll() {
 std::string HeadlessPlatform::poll_key() {
     ++polls_;
     if (on_every_poll) on_every_poll();
-    if (!keys_.empty()) return take_key();
+    if (!keys_.empty()) return keys_.take();
     if (wait_left_ > 0) return wait_step_poll();
     if (on_waiting_point) {
         on_waiting_point(WaitingPoint::poll);
-        if (!keys_.empty()) return take_key();
+        if (!keys_.empty()) return keys_.take();
         if (wait_left_ > 0) return wait_step_poll();
     }
     return {};
@@ -118,13 +112,12 @@ void HeadlessPlatform::say(const std::string& phrase, Urgency urgency) {
 std::string HeadlessPlatform::take_said() { return std::exchange(said_, {}); }
 
 void HeadlessPlatform::fix_mines(std::vector<int> cells, std::string origin) {
-    fixed_mines_.push_back(FixedMines{std::move(cells), std::move(origin)});
+    fixed_mines_.push(FixedMines{std::move(cells), std::move(origin)});
 }
 
 std::optional<std::vector<int>> HeadlessPlatform::take_fixed_mines(int mine_count, int cell_count) {
     if (fixed_mines_.empty()) return std::nullopt;
-    FixedMines mines = std::move(fixed_mines_.front());
-    fixed_mines_.pop_front();
+    FixedMines mines = fixed_mines_.take();
     if (static_cast<long>(mines.cells.size()) != mine_count) {
         throw ProgramStopped{2, mines.origin + ": mines gives " + std::to_string(mines.cells.size()) +
                                     " cells, but the game has " + std::to_string(mine_count) + " mines"};

@@ -9,7 +9,6 @@
 // on_waiting_point, which may queue keys, start a wait, end the pause, or throw
 // ProgramStopped to end the run.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/headless/faulty_files.hpp"
+#include "platform/headless/queue.hpp"
 #include "platform/native_files.hpp"
 #include "platform/platform.hpp"
 
@@ -78,7 +78,7 @@ public:
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
     // --- what the caller drives --------------------------------------------------
-    void queue_key(std::string key) { keys_.push_back(std::move(key)); }
+    void queue_key(std::string key) { keys_.push(std::move(key)); }
     [[nodiscard]] std::size_t keys_queued() const { return keys_.size(); }
 
     // Lets time pass while the program polls: every empty poll moves the clock on
@@ -108,14 +108,13 @@ private:
         std::string origin;
     };
 
-    std::string take_key();
     std::string wait_step_poll();
 
     VirtualClock clock_;
-    std::deque<std::string> keys_;
+    Queue<std::string> keys_;
     std::int64_t wait_left_ = 0;
     std::optional<std::int64_t> pause_left_;
-    std::deque<FixedMines> fixed_mines_;
+    Queue<FixedMines> fixed_mines_;
     int beeps_ = 0;
     long polls_ = 0;
     std::string said_;

@@ -34,7 +34,7 @@ EM_JS(void, js_last_game_problem, (const char* message), {
 namespace sapperon {
 
 bool film_for_page(const std::string& replay) {
-    auto filmed = headless::film_replay(replay, "the last game", [](Platform& p) { run_program(p); });
+    auto filmed = headless::film_replay(replay, "the last game", run_program);
     if (const auto* errors = std::get_if<headless::ReplayErrors>(&filmed)) {
         js_last_game_problem(errors->messages.empty() ? "The last game could not be played again."
                                                       : errors->messages.front().c_str());

@@ -3,17 +3,23 @@
 // page, the module or the WebAssembly code reach by name changes (top-level
 // names and properties keep theirs).  Uses the parser and the name mangler that
 // come with Emscripten.
-//   node short_names.js EMSCRIPTEN_ROOT SCRIPT   (rewrites SCRIPT)
+//   node short_names.js [--keep-notice] EMSCRIPTEN_ROOT SCRIPT   (rewrites SCRIPT)
+// --keep-notice keeps the comment lines the script opens with (a copyright and
+// permission notice) as they are.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-const [root, script] = process.argv.slice(2);
+const options = process.argv.slice(2);
+const keepNotice = options[0] === '--keep-notice';
+const [root, script] = keepNotice ? options.slice(1) : options;
 const acorn = require('acorn');
 const terser = require(path.join(root, 'third_party', 'terser', 'terser.js'));
 
-const tree = terser.AST_Node.from_mozilla_ast(acorn.parse(fs.readFileSync(script, 'utf8'), { ecmaVersion: 2021 }));
+const text = fs.readFileSync(script, 'utf8');
+const notice = keepNotice ? text.match(/^(?:[ \t]*(?:\/\/[^\n]*)?\n)*/)[0] : '';
+const tree = terser.AST_Node.from_mozilla_ast(acorn.parse(text, { ecmaVersion: 2021 }));
 tree.figure_out_scope({});
 tree.compute_char_frequency({});
 tree.mangle_names({});
-fs.writeFileSync(script, tree.print_to_string({ beautify: false }));
+fs.writeFileSync(script, notice + tree.print_to_string({ beautify: false }));

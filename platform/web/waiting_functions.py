@@ -7,16 +7,21 @@ suspend, which keeps the download small.
 
 MODULE.wat is the module in text form (wasm-dis) with its function names, linked
 as the game is but with nothing made able to suspend, so that its code is what
-Asyncify sees.  A function waits when a chain of calls leads from it to one of
-the waiting imports (by default the page's wait and its Web Lock).  Calls are
-followed as the code makes them:
+Asyncify sees.  A function waits when it is on a chain of calls from main to one
+of the waiting imports (by default the page's wait and its Web Lock).  Only main
+starts a wait: the page's other calls into the module (saving the last game, in
+the single-file page filming it) run to their end before the page reads what they
+return, so what only they reach never suspends.  Calls are followed as the code
+makes them:
   - a direct call, or a call through invoke_* (the way C++ exceptions come back)
     of a function named by its table index, reaches that function;
   - a call through a pointer read from an object's vtable (the pointer loaded
     from a pointer, at an offset) reaches every function of the same type that
-    some vtable holds at that offset;
+    a vtable holds at that offset, of the vtables whose objects can exist: those
+    whose address the code reached so far holds (the constructors store it) or
+    a static object in memory does;
   - a call through a slot of a vtable picked at run time reaches every function
-    of that type in a vtable;
+    of that type in those vtables;
   - a call through a pointer handed in as an argument (the optimiser merges
     look-alike functions into one that takes the function to call) reaches what
     each caller hands in, and one of two pointers (a select) either;
@@ -121,6 +126,17 @@ def pointer_origins(expr, assigned, params):
     return {None}
 
 
+def computed_with(head, position):
+    """Whether operand `position` of an expression `head` is only computed with:
+    an address to read or write at, or a number to add, compare, shift..."""
+    kind, _, operation = head.partition('.')
+    if kind not in ('i32', 'i64', 'f32', 'f64'):
+        return False
+    if operation.startswith('store'):
+        return position == 0
+    return not operation.startswith('const')
+
+
 def data_bytes(text):
     out = bytearray()
     i = 0
@@ -150,6 +166,7 @@ class Module:
         self.calls = collections.defaultdict(set)         # caller -> callees
         self.pointer_calls = collections.defaultdict(list)  # caller -> [(type, origin)]
         self.arguments = collections.defaultdict(list)    # callee -> [(caller, operands)]
+        self.constants = collections.defaultdict(set)     # function -> the i32 values its code hands on
         self.lowest_address = 0
         current = None
         assigned = {}
@@ -171,6 +188,7 @@ class Module:
                 self.function_type[current] = signature(params, value_types(m.group(2), 'result'))
                 self.param_count[current] = len(params)
                 assigned = {}
+                open_expressions = []
             elif line.startswith(' (elem '):
                 m = re.match(r'\(elem \(i32\.const (\d+)\)(.*)\)$', s)
                 for k, name in enumerate(re.findall(r'\$(\S+)', m.group(2))):
@@ -182,7 +200,28 @@ class Module:
                     if not self.lowest_address or int(m.group(1)) < self.lowest_address:
                         self.lowest_address = int(m.group(1))
             elif current is not None:
+                self._constant(line, s, current, open_expressions)
                 self._code(lines, i, s, current, assigned)
+
+    def _constant(self, line, s, current, open_expressions):
+        """Keeps the constants that the code stores, passes, sets or returns: a
+        vtable's or a function's address is one of them, a number that the code
+        only adds, compares or reads memory at is not.  open_expressions: the
+        [indentation, head, operands so far] of the expressions around the line."""
+        if not s.startswith('('):
+            return
+        indent = len(line) - len(s)
+        while open_expressions and open_expressions[-1][0] >= indent:
+            open_expressions.pop()
+        head = s[1:].split(' ', 1)[0].rstrip(')')
+        if open_expressions:
+            outer = open_expressions[-1]
+            position = outer[2]
+            outer[2] += 1
+            if head == 'i32.const' and not computed_with(outer[1], position):
+                self.constants[current].add(int(s.split(' ')[1].rstrip(')')))
+        if s.count('(') > s.count(')'):
+            open_expressions.append([indent, head, 0])
 
     def _code(self, lines, i, s, current, assigned):
         m = re.match(r'\(local\.(?:set|tee) \$(\d+)$', s)
@@ -213,12 +252,12 @@ class Module:
             origins = pointer_origins(ops[-1], assigned, self.param_count[current])
             self.pointer_calls[current].append((self.types[m.group(1)], origins))
 
-    def vtable_slots(self):
-        """(type, offset) -> the functions some vtable holds at that offset.  A
-        vtable is a run of table indices after the offset to the top of the
-        object (zero, or negative for a base's vtable inside a derived one's) and
-        the type information's address (or zero)."""
-        slots = collections.defaultdict(set)
+    def vtables(self):
+        """The address of each vtable's first slot (what an object of its class
+        holds) -> [(offset, function)].  A vtable is a run of table indices after
+        the offset to the top of the object (zero, or negative for a base's vtable
+        inside a derived one's) and the type information's address (or zero)."""
+        found = {}
         for base, data in self.memory.items():
             first = (-base) % 4
             words = [int.from_bytes(data[k:k + 4], 'little') for k in range(first, len(data) - 3, 4)]
@@ -233,15 +272,36 @@ class Module:
                     if words[k - 1] != 0 and words[k - 1] < self.lowest_address:
                         continue
                     start = k
-                name = self.table[word]
-                slots[(self.function_type.get(name), 4 * (k - start))].add(name)
-        return slots
+                    slots = found[base + first + 4 * k] = []
+                slots.append((4 * (k - start), self.table[word]))
+        return found
 
-    def call_graph(self):
+    def static_words(self, vtables):
+        """Every aligned word of the memory's first contents outside the vtables:
+        a static object's vtable pointer is one of them, and so is a function
+        pointer kept in a static table."""
+        inside = {address + offset for address, held in vtables.items() for offset, _ in held}
+        words = set()
+        for base, data in self.memory.items():
+            first = (-base) % 4
+            words.update(int.from_bytes(data[k:k + 4], 'little') for k in range(first, len(data) - 3, 4)
+                         if base + k not in inside)
+        return words
+
+    def call_graph(self, vtables, taken):
+        """Who calls whom, where a call through a vtable reaches only the given
+        vtables (address -> slots), and any other call through a pointer only
+        the functions of their slots and those whose table index some code or
+        static table holds (taken)."""
         of_type = collections.defaultdict(set)
-        for name in self.table.values():
-            of_type[self.function_type.get(name)].add(name)
-        slots = self.vtable_slots()
+        for index, name in self.table.items():
+            if index in taken:
+                of_type[self.function_type.get(name)].add(name)
+        slots = collections.defaultdict(set)
+        for held in vtables.values():
+            for offset, name in held:
+                slots[(self.function_type.get(name), offset)].add(name)
+                of_type[self.function_type.get(name)].add(name)
         edges = collections.defaultdict(set)
         for caller, callees in self.calls.items():
             edges[caller] |= callees - {None}
@@ -260,23 +320,55 @@ class Module:
                     elif origin[0] == 'index':
                         edges[caller].add(self.table.get(origin[1], None))
                     else:
+                        # (the function that calls the pointer is on the stack too)
                         for outer, ops in self.arguments[caller]:
                             given = origin[1] < len(ops) and re.match(r'\(i32\.const (\d+)\)$', ops[origin[1]])
                             if given and int(given.group(1)) in self.table:
-                                edges[outer].add(self.table[int(given.group(1))])
+                                handed = {self.table[int(given.group(1))]}
                             else:
-                                edges[outer] |= of_type[kind]
+                                handed = of_type[kind]
+                            edges[outer] |= handed
+                            edges[caller] |= handed
         for caller in edges:
             edges[caller].discard(None)
         return edges
 
 
+    def reachable(self, roots):
+        """The functions that a run from the roots can call, and the call graph
+        as far as it goes: the vtables that count are those of the objects that
+        code can make, which grow with what it reaches."""
+        vtables = self.vtables()
+        statics = self.static_words(vtables)
+        made = {address for address in vtables if address in statics}
+        held = set()
+        while True:
+            taken = {index for index in self.table if index in statics or index in held}
+            edges = self.call_graph({address: vtables[address] for address in made}, taken)
+            reached = set(roots)
+            todo = list(roots)
+            while todo:
+                for callee in edges.get(todo.pop(), ()):
+                    if callee not in reached:
+                        reached.add(callee)
+                        todo.append(callee)
+            held = set().union(*(self.constants[name] for name in reached))
+            more = made | {address for address in vtables if address in held}
+            if more == made and taken == {index for index in self.table if index in statics or index in held}:
+                return reached, edges
+            made = more
+
+
 def waiting_functions(lines, waits):
-    edges = Module(lines).call_graph()
+    module = Module(lines)
+    # (the static objects' constructors run before main, and make objects it uses)
+    starts = [name for name in module.function_type if name == 'main' or name == '__wasm_call_ctors']
+    reached, edges = module.reachable(starts)
     callers = collections.defaultdict(set)
     for caller, callees in edges.items():
-        for callee in callees:
-            callers[callee].add(caller)
+        if caller in reached:
+            for callee in callees:
+                callers[callee].add(caller)
     found = set(waits)
     todo = list(waits)
     while todo:

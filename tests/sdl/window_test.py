@@ -8,18 +8,17 @@ With the script driver given, the game's own pictures (Ctrl+F5) are also compare
 with the driver's pictures of the same screens; with the library that stops the
 game's wall clock as well, a game is won in the window on a board the test knows."""
 
-import calendar
 import os
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xwindow import XServer, read_picture, scaled_differences, window_point  # noqa: E402
+from won_game import keys_to_name_entry, stopped_clock  # noqa: E402
+from xwindow import ScreenPixel, XServer, read_picture, scaled_differences, window_point  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import check, failures  # noqa: E402
 
@@ -211,10 +210,29 @@ def cursor_only(cells):
     return len({(r, c) for r, c, _ in cells}) <= 1 and all(y in (13, 14) for _, _, y in cells)
 
 
+def wait_title(game, timeout=10):
+    """The window's picture once it shows the whole title screen.  The title shows
+    for the three seconds of the pause only, and a busy machine may take most of
+    them to start ImageMagick twice: the window is read directly, and its picture
+    that showed the title is the one the checks compare."""
+    pixels = ScreenPixel(game.server.display)
+    try:
+        deadline = time.monotonic() + timeout
+        while True:
+            image = pixels.window(game.window)
+            if title_shown(game, image):
+                return image
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the title screen")
+            time.sleep(0.01)
+    finally:
+        pixels.close()
+
+
 def check_title(game, expected):
-    title = game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
+    title = wait_title(game)
     check(title.width == 1280 and title.height == 960, f"the window is {title.width}x{title.height}, not 1280x960")
-    # The title screen shows for the three seconds of the pause: its picture first.
+    # The game's picture at once, while the title screen is still there.
     picture, _ = game.screenshot()
     if not check((picture.width, picture.height) == (720, 400),
                  f"the text screen's picture is {picture.width}x{picture.height}, not 720x400"):
@@ -225,7 +243,7 @@ def check_title(game, expected):
         cells.add((y // 16 + 1, x // 9 + 1, y % 16))
         return True
 
-    differing = scaled_differences(game.shot(), picture, note)
+    differing = scaled_differences(title, picture, note)
     check(differing == 0 and cursor_only(cells),
           f"the window differs from the game's picture of the title screen in the cells {sorted(cells)[:10]} "
           f"and {differing} pixels besides")
@@ -383,7 +401,7 @@ def run_closed(server, program, when):
         game = Game(server, program, directory)
         try:
             if when == "title":
-                game.server.wait_for(game.window, lambda im: title_shown(game, im), what="the title screen")
+                wait_title(game)
                 time.sleep(0.5)
             else:
                 game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
@@ -406,74 +424,6 @@ def run_closed(server, program, when):
 
 # --- stop signals and closed standard streams ----------------------------------------------
 
-# The wall clock stands still at 2031-03-05 12:00:00 (UTC) in a game started
-# with the fixed_clock library: the script driver's clock at its start.
-NOON = calendar.timegm((2031, 3, 5, 12, 0, 0))
-MASK = (1 << 64) - 1
-GOLDEN = 0x9E3779B97F4A7C15
-
-
-def first_easy_mines(seed):
-    """The mines of the first EASY game after a start-up seeded with `seed`: the
-    game's generator and placement, on 32-bit floats.  (The script driver shows
-    below whether this still is the board the game deals.)"""
-    state = struct.unpack("<Q", struct.pack("<d", seed))[0] ^ GOLDEN
-    mines = []
-    while len(mines) < 10:
-        state = (state + GOLDEN) & MASK
-        z = state
-        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK
-        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK
-        z ^= z >> 31
-        product = struct.unpack("<f", struct.pack("<f", (z >> 40) / 16777216.0 * 81))[0]
-        if 1 + int(product) not in mines:
-            mines.append(1 + int(product))
-    return mines
-
-
-def opening_keys(mines):
-    """Keys (xdotool's names) that go to every safe cell of the 9 x 9 board in
-    turn and press Enter on it."""
-    keys, row, column = [], 1, 1
-    for n in range(1, 82):
-        if n in mines:
-            continue
-        r, c = (n - 1) // 9 + 1, (n - 1) % 9 + 1
-        keys += ["Down"] * (r - row) + ["Up"] * (row - r) + ["Right"] * (c - column) + ["Left"] * (column - c)
-        keys.append("Return")
-        row, column = r, c
-    return keys
-
-
-def driver_script(keys):
-    return "".join("key %s\n" % {"Return": "Enter", "space": "Space"}.get(k, k) for k in keys)
-
-
-def keys_to_name_entry(driver):
-    """The keys from the main menu to a won EASY game on the board of the stopped
-    clock, cut at the Enter that wins, and the script driver's picture of the
-    name entry after them, Space and "Half"; None where the driver does not win
-    with them."""
-    keys = ["Return"] + opening_keys(first_easy_mines(NOON % 86400))
-    with tempfile.TemporaryDirectory() as directory:
-        # The driver says which Enter wins.
-        script = "wait 4\n" + "".join(driver_script([k]) + ("said\n" if k == "Return" else "") for k in keys)
-        with open(os.path.join(directory, "win.script"), "w") as f:
-            f.write(script)
-        said = subprocess.run([driver, "win.script"], cwd=directory, capture_output=True, text=True,
-                              timeout=60).stdout.splitlines()
-        won = [n for n, line in enumerate(said) if "all mines found" in line]
-        if not won:
-            return None, None
-        # said[0] comes after the menu's Enter: the n-th line after the (n+1)-th Return.
-        returns = [n for n, k in enumerate(keys) if k == "Return"]
-        keys = keys[:returns[won[0]] + 1]
-        with open(os.path.join(directory, "entry.script"), "w") as f:
-            f.write("wait 4\n" + driver_script(keys) + "key Space\ntype Half\nsnap entry.png\n")
-        subprocess.run([driver, "entry.script"], cwd=directory, check=True, capture_output=True, timeout=60)
-        return keys, read_picture(os.path.join(directory, "entry.png"))
-
-
 def run_signalled(server, program, number, when, driver, fixed_clock):
     """SIGTERM, SIGINT and SIGHUP end the game as closing the window does, at once,
     with exit status 128 + the signal and the highscore file as it was: on the
@@ -486,7 +436,7 @@ def run_signalled(server, program, number, when, driver, fixed_clock):
         keys, entry = keys_to_name_entry(driver)
         if not check(keys is not None, f"{where}: the script driver does not win the board of the stopped clock"):
             return
-        env = {"LD_PRELOAD": fixed_clock, "FIXED_CLOCK_SECONDS": str(NOON), "TZ": "UTC"}
+        env = stopped_clock(fixed_clock)
     with tempfile.TemporaryDirectory() as directory:
         game = Game(server, program, directory, env=env)
         try:

@@ -309,5 +309,31 @@ class ScreenPixel:
         self.x.XFree(pointer)
         return data
 
+    def window(self, window):
+        """The whole picture of a window as an Image, read in this process (no
+        ImageMagick started): quick enough to catch a picture that shows briefly."""
+        x = self.x
+        x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        root, left, top = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x.XGetGeometry(self.d, window, ctypes.byref(root), ctypes.byref(left), ctypes.byref(top),
+                       ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+        w, h = width.value, height.value
+        pointer = x.XGetImage(self.d, window, 0, 0, w, h, 0xFFFFFF, 2)  # ZPixmap
+        if not pointer:
+            raise RuntimeError("the window's picture cannot be read")
+        image = _XImageHead.from_address(pointer)
+        stride = image.bytes_per_line
+        raw = ctypes.string_at(image.data, stride * h)
+        x.XFree(image.data)
+        x.XFree(pointer)
+        if stride != w * 4:
+            raw = b"".join(raw[y * stride:y * stride + w * 4] for y in range(h))
+        # 32 bits a pixel, blue in the lowest byte: to red, green, blue.
+        rgb = bytearray(w * h * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+        return Image(w, h, bytes(rgb))
+
     def close(self):
         self.x.XCloseDisplay(self.d)

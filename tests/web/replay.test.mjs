@@ -37,9 +37,11 @@ const MINES = '1,2,3,4,5,6,7,8,9,10';
 
 const shared = shareBrowser(site);
 
-async function open(t, { query = '', offline = false, url } = {}) {
+// With `clock`, the page runs on Playwright's clock, which a test may pause.
+async function open(t, { query = '', offline = false, url, clock = false } = {}) {
   const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
   t.after(() => context.close());
+  if (clock) await context.clock.install({ time: Date.UTC(2031, 2, 5, 12) });
   await addScreenReader(context);
   const page = await watchedPage(t, context);
   await page.goto(url || shared.server.url + 'index.html' + query);
@@ -226,15 +228,25 @@ function checkSaved(t, files, stem, browserFinal, { testMines, scale = 1 }) {
 }
 
 test('a won game on test mines is saved, and the next save takes the next number', async (t) => {
-  const page = await open(t, { query: '?mines=' + MINES });
+  const page = await open(t, { query: '?mines=' + MINES, clock: true });
   assert.equal(await saveButton(page), 'disabled', 'no game yet');
+  // The game is played on the paused clock, 300 ms into a second: every key then
+  // comes at a moment of its own, far from the turns of the second at which the
+  // status line's TIME changes, so that no frame of the film holds both a key's
+  // change and the clock's.
+  await page.clock.pauseAt(await page.evaluate(() => Math.ceil(Date.now() / 1000) * 1000 + 1300));
+  const press = async (key) => {
+    await page.clock.runFor(30);
+    await page.keyboard.press(key);
+  };
   await startGame(page);
   assert.equal(await saveButton(page), 'disabled', 'a game in play');
-  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
-  await page.waitForTimeout(1300);  // a second goes by on the clock
-  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
+  for (let i = 0; i < 8; i++) await press('ArrowRight');  // up to 540 ms into the game's first second
+  await page.clock.runFor(1000);  // a second goes by on the clock
+  for (let i = 0; i < 8; i++) await press('ArrowDown');  // 570 to 780 ms into the next
+  await press('Enter');
   await until(page, () => window.sapperonScreen.graphicsText(160, 472, 3) === ' 0 ');  // no area left
+  await page.clock.resume();
   const final = await picture(page);
   const files = await save(page);
   assert.match(files.message, /^Saved sapperon-001\.replay and sapperon-001\.gif \(a game with test mines\)\.$/);

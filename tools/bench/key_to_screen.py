@@ -23,7 +23,12 @@ delivering the key and taking the picture, and the reads' own round trips
 (tens of microseconds).
 
     taskset -c 12,13 tools/bench/key_to_screen.py [SAPPERON ...] [--rounds N] [--moves N]
-        [--idle SECONDS] [--screens SECONDS]
+        [--idle SECONDS] [--screens SECONDS] [--name-entry SECONDS [--driver D] [--fixed-clock L]]
+
+With --name-entry, before the rounds, a game of its own per build wins an EASY
+game in the first window and sits in the name entry that follows for that many
+seconds (the share of a core and the wake-ups again); --rounds 0 measures only
+that.
 
 SAPPERON defaults to the release build's build/release/platform/sdl/sapperon;
 several are measured in turn, round by round (to compare two builds).
@@ -42,7 +47,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "sdl"))
-from xwindow import ScreenPixel, XServer, picture_area  # noqa: E402
+from window_bench import stop  # noqa: E402
+from won_game import keys_to_name_entry, stopped_clock  # noqa: E402
+from xwindow import ScreenPixel, XServer, picture_area, scaled_differences  # noqa: E402
 
 SCREEN = (1920, 1080)
 RED = (0xAA, 0x00, 0x00)
@@ -293,6 +300,40 @@ def one_round(server, program, full_screen, moves, idle_seconds, screen_seconds)
     return quiet, cursor, flood
 
 
+def name_entry_idle(server, program, seconds, driver, fixed_clock):
+    """A game of its own, before the rounds, in the first window: an EASY game won
+    on the board the stopped wall clock deals (the fixed_clock library, with the
+    script driver naming the Enter that wins), the key that leaves the won board,
+    a name typed, and then the name entry left alone for `seconds`.  The share of
+    a core and the wake-ups then, as on the other screens."""
+    keys, entry = keys_to_name_entry(driver, "Idle")
+    if keys is None:
+        raise RuntimeError("the script driver does not win the board of the stopped clock")
+    with tempfile.TemporaryDirectory() as directory:
+        env = dict(server.env, SAPPERON_NO_PAUSE="1", **stopped_clock(fixed_clock))
+        process = subprocess.Popen([program, "--dir", directory], cwd=directory, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = server.find_window()
+            shows_entry = lambda: scaled_differences(server.capture(window), entry) == 0  # noqa: E731
+            pixels = ScreenPixel(server.display)
+            try:
+                picture = Picture(server, window, pixels)
+                wait_until(lambda: picture.rgb(*MENU_START) == RED, 20, "the main menu")
+            finally:
+                pixels.close()
+            server.keys(window, *keys, "space")
+            server.type_text(window, "Idle")
+            wait_until(shows_entry, 20, "the name entry as the script driver shows it")
+            time.sleep(1)
+            figures = idle_on(process.pid, seconds)
+            if not shows_entry():
+                raise RuntimeError("the name entry changed while it was left alone")
+        finally:
+            stop(process)
+    return figures
+
+
 def describe(times):
     ms = sorted(t * 1000 for t in times)
     quarter = ms[len(ms) // 4]
@@ -310,6 +351,13 @@ def main():
     parser.add_argument("--idle", type=float, default=10, help="seconds idle on the main menu per game (0: none)")
     parser.add_argument("--screens", type=float, default=0,
                         help="seconds idle on the options screen and on the highscore tables, in the first game")
+    parser.add_argument("--name-entry", type=float, default=0,
+                        help="seconds idle in the name entry after a won game, in a game of its own before the rounds "
+                             "(needs the script driver and the fixed_clock library of the same build)")
+    parser.add_argument("--driver", help="the script driver (default: platform/headless/sapperon-headless beside "
+                                         "the game's platform/sdl)")
+    parser.add_argument("--fixed-clock", help="the library that stops the wall clock (default: "
+                                              "tests/sdl/libfixed_clock.so of the game's build)")
     args = parser.parse_args()
     programs = [os.path.abspath(p) for p in args.programs] or [
         os.path.join(ROOT, "build", "release", "platform", "sdl", "sapperon")]
@@ -320,6 +368,16 @@ def main():
     flood = {run: [] for run in runs}
     print(f"cores {sorted(os.sched_getaffinity(0))}, load average {os.getloadavg()[0]:.2f} at the start")
     with XServer(*SCREEN, window_manager=True) as server:
+        if args.name_entry > 0:
+            for program in programs:
+                build = os.path.dirname(os.path.dirname(os.path.dirname(program)))
+                driver = args.driver or os.path.join(build, "platform", "headless", "sapperon-headless")
+                fixed_clock = args.fixed_clock or os.path.join(build, "tests", "sdl", "libfixed_clock.so")
+                share, wakeups = name_entry_idle(server, program, args.name_entry, os.path.abspath(driver),
+                                                 os.path.abspath(fixed_clock))
+                label = f"{program}: " if len(programs) > 1 else ""
+                print(f"{label}idle in the name entry, {args.name_entry:.0f} s: CPU {100 * share:.4f} % of a core, "
+                      f"{wakeups} wake-ups", flush=True)
         for round_number in range(args.rounds):
             for run in runs:  # in turn, so that a busy moment of the machine hits them all alike
                 screens = args.screens if round_number == 0 else 0
@@ -339,7 +397,8 @@ def main():
             print(f"{label}: idle on {where}, {seconds:.0f} s each: CPU median {statistics.median(shares):.4f} % "
                   f"of a core (least {shares[0]:.4f}, most {shares[-1]:.4f}), wake-ups median "
                   f"{statistics.median(wakeups):.0f} (least {wakeups[0]}, most {wakeups[-1]}); {len(shares)} games")
-        print(f"{label}: cursor key to screen: {describe(cursor[run])}")
+        if cursor[run]:
+            print(f"{label}: cursor key to screen: {describe(cursor[run])}")
         if flood[run]:
             print(f"{label}: flood Enter to screen: {describe(flood[run])}")
     print(f"load average {os.getloadavg()[0]:.2f} at the end")
