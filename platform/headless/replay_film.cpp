@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
+#include <memory>
 
 #include "platform/failure.hpp"
 #include "platform/headless/overloaded.hpp"
@@ -11,11 +11,21 @@ namespace sapperon::headless {
 
 namespace {
 
-// Record files that live only as long as the film is made.
+// Record files that live only as long as the film is made (the game has one: a
+// list is all it takes).
 class MemoryFiles : public FileSystem {
 public:
-    std::unique_ptr<RecordFile> open(const std::string& name) override { return std::make_unique<File>(files_[name]); }
-    void remove(const std::string& name) override { files_.erase(name); }
+    std::unique_ptr<RecordFile> open(const std::string& name) override {
+        auto found = find(name);
+        if (found == files_.end()) {
+            files_.push_back(std::make_unique<Named>(Named{name, {}}));
+            found = files_.end() - 1;
+        }
+        return std::make_unique<File>((*found)->records);
+    }
+    void remove(const std::string& name) override {
+        if (const auto found = find(name); found != files_.end()) files_.erase(found);
+    }
 
 private:
     class File : public RecordFile {
@@ -40,7 +50,15 @@ private:
         std::vector<Record>& records_;
     };
 
-    std::map<std::string, std::vector<Record>> files_;
+    struct Named {
+        std::string name;
+        std::vector<Record> records;  // (held by its open files: the list keeps it in one place)
+    };
+    std::vector<std::unique_ptr<Named>>::iterator find(const std::string& name) {
+        return std::find_if(files_.begin(), files_.end(), [&](const auto& file) { return file->name == name; });
+    }
+
+    std::vector<std::unique_ptr<Named>> files_;
 };
 
 // (made before the platform that uses them)

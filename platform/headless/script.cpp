@@ -1,11 +1,12 @@
 #include "platform/headless/script.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
-#include <set>
 #include <version>
 
 #include "platform/cp437.hpp"
@@ -38,21 +39,28 @@ bool all_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Throws the line's error, its message the pieces joined: built here, out of the
+// way of the checks (a message built where it is thrown costs each of them the
+// code that cleans up after it).
+[[noreturn]] void refuse(std::initializer_list<std::string_view> pieces) {
+    LineError error;
+    for (const std::string_view piece : pieces) error.message += piece;
+    throw error;
+}
 
 // A whole number from `low` to `high`, written in decimal with an optional sign.
 int whole_number(std::string_view text, int low, int high, std::string_view what) {
     std::string_view digits = text;
-    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
-    long long value = 0;
-    const bool sign_ok = text.empty() || text[0] != '+';
-    if (!sign_ok || !all_digits(digits) || digits.size() > 12 ||
-        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
-        throw LineError{std::string(what) + " must be a whole number, not " + quoted(text)};
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.remove_prefix(1);
+    if (!all_digits(digits) || digits.size() > 12) {
+        refuse({what, " must be a whole number, not \"", text, "\""});
     }
+    long long value = 0;  // (twelve digits at most: no overflow)
+    for (const char c : digits) value = value * 10 + (c - '0');
+    if (negative) value = -value;
     if (value < low || value > high) {
-        throw LineError{std::string(what) + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
-                        ", not " + std::string(text)};
+        refuse({what, " must be from ", std::to_string(low), " to ", std::to_string(high), ", not ", text});
     }
     return static_cast<int>(value);
 }
@@ -66,7 +74,7 @@ double decimal(std::string_view text, std::string_view what) {
     const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : rest.substr(point + 1);
     const bool shape_ok = (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction)) &&
                           (!whole.empty() || !fraction.empty()) && rest.size() <= 30;
-    if (!shape_ok) throw LineError{std::string(what) + " must be a decimal number, not " + quoted(text)};
+    if (!shape_ok) refuse({what, " must be a decimal number, not \"", text, "\""});
     double value = 0;
 #if defined(__cpp_lib_to_chars)
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -85,13 +93,13 @@ std::int64_t microseconds(std::string_view text) {
     const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     if ((!whole.empty() && !all_digits(whole)) || (!fraction.empty() && !all_digits(fraction)) ||
         (whole.empty() && fraction.empty())) {
-        throw LineError{"the seconds must be a decimal number without sign, not " + quoted(text)};
+        refuse({"the seconds must be a decimal number without sign, not \"", text, "\""});
     }
     std::int64_t seconds = 0;
     for (char c : whole) {
         seconds = seconds * 10 + (c - '0');
         if (seconds > max_wait_seconds) {
-            throw LineError{"a wait may last at most " + std::to_string(max_wait_seconds) + " seconds"};
+            refuse({"a wait may last at most ", std::to_string(max_wait_seconds), " seconds"});
         }
     }
     std::int64_t micro = 0;
@@ -99,13 +107,13 @@ std::int64_t microseconds(std::string_view text) {
     if (fraction.size() > 6 && fraction[6] >= '5') ++micro;
     const std::int64_t total = seconds * VirtualClock::per_second + micro;
     if (total > max_wait_seconds * VirtualClock::per_second) {
-        throw LineError{"a wait may last at most " + std::to_string(max_wait_seconds) + " seconds"};
+        refuse({"a wait may last at most ", std::to_string(max_wait_seconds), " seconds"});
     }
     return total;
 }
 
 void expect_words(const std::vector<std::string_view>& words, std::size_t count, std::string_view usage) {
-    if (words.size() != count) throw LineError{"expected \"" + std::string(usage) + "\""};
+    if (words.size() != count) refuse({"expected \"", usage, "\""});
 }
 
 // Two decimal digits of a fixed-width date or time at `at`.
@@ -126,24 +134,25 @@ bool has_shape(std::string_view text, std::string_view shape) {
 
 ClockLine clock_line(const std::vector<std::string_view>& words) {
     expect_words(words, 3, "clock YYYY-MM-DD HH:MM:SS");
-    if (!has_shape(words[1], "9999-99-99")) throw LineError{"the date must be YYYY-MM-DD, not " + quoted(words[1])};
-    if (!has_shape(words[2], "99:99:99")) throw LineError{"the time must be HH:MM:SS, not " + quoted(words[2])};
+    if (!has_shape(words[1], "9999-99-99")) refuse({"the date must be YYYY-MM-DD, not \"", words[1], "\""});
+    if (!has_shape(words[2], "99:99:99")) refuse({"the time must be HH:MM:SS, not \"", words[2], "\""});
     ClockLine clock{digits_at(words[1], 0, 4), digits_at(words[1], 5, 2), digits_at(words[1], 8, 2),
                     digits_at(words[2], 0, 2), digits_at(words[2], 3, 2), digits_at(words[2], 6, 2)};
-    if (!valid_date(clock.year, clock.month, clock.day)) throw LineError{"no such date: " + std::string(words[1])};
+    if (!valid_date(clock.year, clock.month, clock.day)) refuse({"no such date: ", words[1]});
     if (clock.hour > 23 || clock.minute > 59 || clock.second > 59) {
-        throw LineError{"no such time of day: " + std::string(words[2])};
+        refuse({"no such time of day: ", words[2]});
     }
     return clock;
 }
 
 MinesLine mines_line(const std::vector<std::string_view>& words) {
-    if (words.size() < 2) throw LineError{"expected \"mines N1 N2 ...\" with at least one cell number"};
+    if (words.size() < 2) refuse({"expected \"mines N1 N2 ...\" with at least one cell number"});
     MinesLine mines;
-    std::set<int> seen;
+    std::array<bool, max_cell_number + 1> seen{};
     for (std::size_t i = 1; i < words.size(); ++i) {
         const int cell = whole_number(words[i], 1, max_cell_number, "a cell number");
-        if (!seen.insert(cell).second) throw LineError{"cell " + std::to_string(cell) + " is named twice"};
+        if (seen[static_cast<std::size_t>(cell)]) refuse({"cell ", std::to_string(cell), " is named twice"});
+        seen[static_cast<std::size_t>(cell)] = true;
         mines.cells.push_back(cell);
     }
     return mines;
@@ -153,7 +162,7 @@ FailLine fail_line(const std::vector<std::string_view>& words) {
     expect_words(words, 3, "fail OP NUMBER");
     const auto operation = file_operation_from_name(words[1]);
     if (!operation) {
-        throw LineError{"the operation must be open, read, write, close or delete, not " + quoted(words[1])};
+        refuse({"the operation must be open, read, write, close or delete, not \"", words[1], "\""});
     }
     return FailLine{*operation, whole_number(words[2], -2147483647, 2147483647, "the failure number")};
 }
@@ -164,24 +173,24 @@ std::string key_of_character(char32_t character) {
     if (!code) {
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
-        throw LineError{std::string("the character ") + name + " has no code in code page 437"};
+        refuse({"the character ", name, " has no code in code page 437"});
     }
     return std::string(1, static_cast<char>(*code));
 }
 
 KeyLine key_line(const std::vector<std::string_view>& words) {
-    if (words.size() < 2 || words.size() > 3) throw LineError{"expected \"key NAME [COUNT]\""};
+    if (words.size() < 2 || words.size() > 3) refuse({"expected \"key NAME [COUNT]\""});
     const auto key = key_from_name(words[1]);
-    if (!key) throw LineError{"no such key: " + quoted(words[1])};
+    if (!key) refuse({"no such key: \"", words[1], "\""});
     const int count = words.size() == 3 ? whole_number(words[2], 0, max_key_count, "the count") : 1;
     return KeyLine{*key, count};
 }
 
 TypeLine type_line(std::string_view after_word) {
     // Everything after the one space that follows the word is typed, blanks included.
-    if (after_word.empty() || after_word[0] != ' ') throw LineError{"expected \"type TEXT\""};
+    if (after_word.empty() || after_word[0] != ' ') refuse({"expected \"type TEXT\""});
     const auto characters = decode_utf8(after_word.substr(1));
-    if (!characters) throw LineError{"the text is not valid UTF-8"};
+    if (!characters) refuse({"the text is not valid UTF-8"});
     TypeLine type;
     for (char32_t c : *characters) type.keys.push_back(key_of_character(c));
     return type;
@@ -209,7 +218,7 @@ std::optional<Command> replay_command_of(const std::vector<std::string_view>& wo
 Command replay_line(std::string_view line) {
     const auto words = split_words(line);
     if (auto command = replay_command_of(words)) return *command;
-    throw LineError{"a replay holds only mines, clock, wait and key lines, not " + quoted(words.front())};
+    refuse({"a replay holds only mines, clock, wait and key lines, not \"", words.front(), "\""});
 }
 
 Command command_of(std::string_view line) {
@@ -250,7 +259,7 @@ Command command_of(std::string_view line) {
         expect_words(words, 1, "expect-end");
         return ExpectEndLine{};
     }
-    throw LineError{"unknown command " + quoted(word)};
+    refuse({"unknown command \"", word, "\""});
 }
 
 }  // namespace
