@@ -61,16 +61,12 @@ private:
     std::vector<std::unique_ptr<Named>> files_;
 };
 
-// (made before the platform that uses them)
-struct WithMemoryFiles {
-    MemoryFiles memory_files;
-};
-
 // The headless platform with a camera at every poll: whatever the program drew
-// since the last poll is kept as a frame at the moment of the poll.
-class FilmingPlatform : private WithMemoryFiles, public HeadlessPlatform {
+// since the last poll is kept as a frame at the moment of the poll.  Its files
+// are another's, which outlive it.
+class FilmingPlatform : public HeadlessPlatform {
 public:
-    FilmingPlatform() : HeadlessPlatform(memory_files) {}
+    explicit FilmingPlatform(MemoryFiles& files) : HeadlessPlatform(files) {}
 
     std::string poll_key() override {
         capture();
@@ -181,12 +177,13 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
 }
 
 std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
-                                             const ProgramFunction& program) {
+                                             void (*program)(Platform&)) {
     auto read = read_replay(text, name);
     if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
     const auto lines = std::get<std::vector<ScriptLine>>(std::move(read));
 
-    FilmingPlatform platform;
+    MemoryFiles files;
+    FilmingPlatform platform(files);
     std::size_t next = 0;
     // The lines as the script driver runs them: set-up lines at once, a key or a
     // wait once the program waits (after the pause it is in, if any).
