@@ -86,6 +86,11 @@ public:
     virtual void beep() = 0;
     // A silent wait; the screen stays as it is.
     virtual void pause(double seconds) = 0;
+    // Shows the screen as it stands, before a step that may take a moment (the
+    // disk check at start-up), as a monitor shows text the moment it is written.
+    // A backend that shows the screen only at its polls and pauses does it here
+    // too; one that keeps a record of what was shown (a script) leaves it be.
+    virtual void show_screen() {}
 
     // --- speech ----------------------------------------------------------------------
     // What the game says for players who cannot see the screen: short phrases in

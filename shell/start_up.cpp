@@ -30,6 +30,8 @@ void start_up(Program& program) {
     constexpr std::string_view testing = "TESTING DISC ...";
     print_line(screen, 6, 2, testing, 31, 0);
     say_line(platform, testing);
+    // The title and the blinking line are up before the disk is touched.
+    platform.show_screen();
     prepare_highscore_file(platform, program.highscores);
 
     finish_start_up(program);

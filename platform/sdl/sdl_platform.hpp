@@ -10,7 +10,8 @@
 // and a held pad button excepted), so an idle game does not wake.  The pause
 // really waits, and the window stays responsive meanwhile.
 //
-// A new display mode shows with its first picture, at the next poll or pause:
+// A new display mode shows with its first picture, at the next poll, pause or
+// show_screen (the title screen shows before the disk check):
 // an empty screen is never drawn into the window on its own, so the window stays
 // unpainted until the title screen is ready.
 //
@@ -55,6 +56,7 @@ public:
     LocalTime read_clock() override;
     void beep() override;
     void pause(double seconds) override;
+    void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;

@@ -1,11 +1,16 @@
 #include "platform/sdl/window.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/compose_table.hpp"
+#include "platform/sdl/session_bus.hpp"
 #include "platform/sdl/window_icon.hpp"
 #include "platform/sdl/x_errors.hpp"
 
@@ -37,6 +42,21 @@ void start_video() {
     throw WindowError(first_error.empty() ? std::string("no display") : first_error);
 }
 
+// The window's surface is new memory, which the kernel would hand over a page at a
+// time as the first picture is drawn; asked for in one go, it comes sooner.
+void prepare_pixels(const SDL_Surface* surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::uintptr_t into_page = reinterpret_cast<std::uintptr_t>(pixels) & (page - 1);
+    const std::size_t size =
+        into_page + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+    (void)madvise(pixels - into_page, size, MADV_POPULATE_WRITE);  // only a hint
+#else
+    (void)surface;
+#endif
+}
+
 // The game's icon on the window (the desktop shows it in its task list).
 void set_icon(SDL_Window* window) {
     SDL_Surface* icon =
@@ -58,7 +78,13 @@ Window::Window(ScaleMode scale_mode) : scale_mode_(scale_mode) {
     // Draw through the plain window surface: no 3D driver is loaded for a
     // picture that changes a few times a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    start_video();
+    {
+        // The input method opens with the video, and reads its compose table then;
+        // the video looks for the session bus.
+        const GameComposeTable compose;
+        const NoSessionBusLaunch no_bus_launch;
+        start_video();
+    }
     // The largest whole multiple that fits the usable area of the display with
     // room for the window's frame and title bar.
     int scale = 1;
@@ -104,6 +130,7 @@ bool Window::attach_surface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
     if (surface != surface_ || full_redraw_) {
+        if (surface != surface_) prepare_pixels(surface);
         surface_ = surface;
         if (shadow_ != nullptr && (shadow_->w != surface->w || shadow_->h != surface->h)) {
             SDL_FreeSurface(shadow_);

@@ -467,6 +467,34 @@ def run_signalled(server, program, number, when, driver, fixed_clock):
         check(err == "" and out == "", f"{where}: the game wrote {out!r} {err!r}")
 
 
+def run_dead_keys(server, program, driver, fixed_clock):
+    """Accented letters come into the name field through dead keys and the
+    Compose key, as the input method of the X display composes them."""
+    if not driver:
+        return
+    # "Half", then e acute (code 130) and n tilde (164).
+    keys, entry = keys_to_name_entry(driver, "Half", typed_codes=(0x82, 0xA4))
+    if not check(keys is not None, "dead keys: the script driver does not win the board of the stopped clock"):
+        return
+    # The compose table of the usual UTF-8 locales.
+    env = dict(stopped_clock(fixed_clock), LANG="C.UTF-8", LC_ALL="", LC_CTYPE="")
+    with tempfile.TemporaryDirectory() as directory:
+        game = Game(server, program, directory, env=env)
+        try:
+            game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+            game.keys(*keys, "space")
+            server.type_text(game.window, "Half")
+            game.keys("dead_acute", "e", "Multi_key", "asciitilde", "n")
+            for _ in range(10):
+                time.sleep(0.3)
+                if same_graphics(game.screenshot()[0], entry) == 0:
+                    break
+            else:
+                check(False, "the name field does not show the letters typed through dead keys and Compose")
+        finally:
+            game.stop()
+
+
 def run_without_streams(server, program):
     """Started with descriptors 0 to 2 closed, the game plays and ends as ever,
     and nothing lands in its files."""
@@ -677,6 +705,7 @@ def main():
                              (signal.SIGHUP, "in the name entry")):
             run_signalled(server, program, number, when, driver if fixed_clock else None, fixed_clock)
         run_without_streams(server, program)
+        run_dead_keys(server, program, driver, fixed_clock)
         run_without_speech_service(server, program)
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)

@@ -59,11 +59,12 @@ def stopped_clock(fixed_clock):
     return {"LD_PRELOAD": fixed_clock, "FIXED_CLOCK_SECONDS": str(NOON), "TZ": "UTC"}
 
 
-def keys_to_name_entry(driver, typed="Half"):
+def keys_to_name_entry(driver, typed="Half", typed_codes=()):
     """The keys from the main menu to a won EASY game on the board of the stopped
     clock, cut at the Enter that wins, and the script driver's picture of the
-    name entry after them, Space (which leaves the won board) and the typed
-    text; None where the driver does not win with them."""
+    name entry after them, Space (which leaves the won board), the typed text
+    and the characters of code page 437 typed_codes; None where the driver does
+    not win with them."""
     keys = ["Return"] + opening_keys(first_easy_mines(NOON % 86400))
     with tempfile.TemporaryDirectory() as directory:
         # The driver says which Enter wins.
@@ -80,6 +81,6 @@ def keys_to_name_entry(driver, typed="Half"):
         keys = keys[:returns[won[0]] + 1]
         with open(os.path.join(directory, "entry.script"), "w") as f:
             f.write("wait 4\n" + driver_script(keys) + "key Space\n" + (f"type {typed}\n" if typed else "")
-                    + "snap entry.png\n")
+                    + "".join(f"key 0x{code:02X}\n" for code in typed_codes) + "snap entry.png\n")
         subprocess.run([driver, "entry.script"], cwd=directory, check=True, capture_output=True, timeout=60)
         return keys, read_picture(os.path.join(directory, "entry.png"))

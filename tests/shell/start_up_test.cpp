@@ -45,8 +45,9 @@ TEST_F(StartUp, SeedsTheRandomNumbersFromTheClock) {
     EXPECT_EQ(platform.random().next(), expected.next());
 }
 
-// While the disk is checked the screen shows the blinking line.
-TEST(StartUpDiskCheck, BlinksWhileTheFileIsOpened) {
+// While the disk is checked the screen shows the blinking line, and a backend
+// has been told to show it (with the title) before the file is opened.
+TEST(StartUpDiskCheck, ShowsTheTitleAndBlinksWhileTheFileIsOpened) {
     struct WatchingFiles : MemoryFileSystem {
         const TextScreen* screen = nullptr;
         std::string seen;
@@ -59,7 +60,12 @@ TEST(StartUpDiskCheck, BlinksWhileTheFileIsOpened) {
     };
     struct WatchingPlatform : ShellPlatform {
         WatchingFiles watching;
+        std::string shown;  // the title's first letters and row 6, when the screen was shown first
         FileSystem& files() override { return watching; }
+        void show_screen() override {
+            if (shown.empty() && watching.seen.empty())
+                shown = text_row(text(), 1, 30, 8) + "|" + text_row(text(), 6, 2, 16);
+        }
     } platform;
     platform.watching.screen = &platform.text();
     Program program(platform);
@@ -67,6 +73,7 @@ TEST(StartUpDiskCheck, BlinksWhileTheFileIsOpened) {
     start_up(program);
     EXPECT_EQ(platform.watching.seen, "TESTING DISC ...");
     EXPECT_TRUE(platform.watching.blinking);
+    EXPECT_EQ(platform.shown, "SAPPERON|TESTING DISC ...");
     EXPECT_EQ(platform.watching.files.at(highscore_file_name).size(), 48U * 128U);
 }
 
