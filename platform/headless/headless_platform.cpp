@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/headless/joined.hpp"
+
 namespace sapperon::headless {
 
 namespace {
@@ -35,13 +37,8 @@ void date_from_days(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-// Stops the run with exit status 2 and the pieces joined as its message (built
-// here, out of the way of the checks).
-[[noreturn]] void stop_run(std::initializer_list<std::string_view> pieces) {
-    ProgramStopped stopped{2, {}};
-    for (const std::string_view piece : pieces) stopped.message += piece;
-    throw stopped;
-}
+// Stops the run with exit status 2 and the pieces joined as its message.
+[[noreturn]] void stop_run(std::initializer_list<std::string_view> pieces) { throw ProgramStopped{2, joined(pieces)}; }
 
 }  // namespace
 
