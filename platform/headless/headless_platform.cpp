@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
+
+#include "platform/headless/joined.hpp"
 
 namespace sapperon::headless {
 
@@ -32,6 +36,9 @@ void date_from_days(std::int64_t days, int& year, int& month, int& day) {
     month = static_cast<int>(m < 10 ? m + 3 : m - 9);
     year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
 }
+
+// Stops the run with exit status 2 and the pieces joined as its message.
+[[noreturn]] void stop_run(std::initializer_list<std::string_view> pieces) { throw ProgramStopped{2, joined(pieces)}; }
 
 }  // namespace
 
@@ -119,13 +126,13 @@ std::optional<std::vector<int>> HeadlessPlatform::take_fixed_mines(int mine_coun
     if (fixed_mines_.empty()) return std::nullopt;
     FixedMines mines = fixed_mines_.take();
     if (static_cast<long>(mines.cells.size()) != mine_count) {
-        throw ProgramStopped{2, mines.origin + ": mines gives " + std::to_string(mines.cells.size()) +
-                                    " cells, but the game has " + std::to_string(mine_count) + " mines"};
+        stop_run({mines.origin, ": mines gives ", std::to_string(mines.cells.size()), " cells, but the game has ",
+                  std::to_string(mine_count), " mines"});
     }
     for (const int n : mines.cells) {
         if (n > cell_count) {
-            throw ProgramStopped{2, mines.origin + ": cell " + std::to_string(n) + " is not on the board of " +
-                                        std::to_string(cell_count) + " cells"};
+            stop_run({mines.origin, ": cell ", std::to_string(n), " is not on the board of ",
+                      std::to_string(cell_count), " cells"});
         }
     }
     return std::move(mines.cells);

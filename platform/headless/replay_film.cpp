@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/failure.hpp"
+#include "platform/headless/joined.hpp"
 #include "platform/headless/overloaded.hpp"
 
 namespace sapperon::headless {
@@ -61,16 +62,12 @@ private:
     std::vector<std::unique_ptr<Named>> files_;
 };
 
-// (made before the platform that uses them)
-struct WithMemoryFiles {
-    MemoryFiles memory_files;
-};
-
 // The headless platform with a camera at every poll: whatever the program drew
-// since the last poll is kept as a frame at the moment of the poll.
-class FilmingPlatform : private WithMemoryFiles, public HeadlessPlatform {
+// since the last poll is kept as a frame at the moment of the poll.  Its files
+// are another's, which outlive it.
+class FilmingPlatform : public HeadlessPlatform {
 public:
-    FilmingPlatform() : HeadlessPlatform(memory_files) {}
+    explicit FilmingPlatform(MemoryFiles& files) : HeadlessPlatform(files) {}
 
     std::string poll_key() override {
         capture();
@@ -136,26 +133,32 @@ void FilmingPlatform::capture() {
     film_.frames.push_back(std::move(frame));
 }
 
-std::string where(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
+// Keeps a message, the pieces joined.
+void add(ReplayErrors& errors, std::initializer_list<std::string_view> pieces) {
+    errors.messages.push_back(joined(pieces));
+}
+
+// Keeps a message about line `line` of the replay `name`.
+void add_at(ReplayErrors& errors, const std::string& name, int line, std::string_view message) {
+    add(errors, {name, ":", std::to_string(line), ": ", message});
+}
 
 }  // namespace
 
 std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name) {
     ReplayErrors errors;
     if (text.size() > max_replay_bytes) {
-        errors.messages.push_back(name + ": a replay is at most " + std::to_string(max_replay_bytes >> 20) +
-                                  " MB; this file is larger");
+        add(errors,
+            {name, ": a replay is at most ", std::to_string(max_replay_bytes >> 20), " MB; this file is larger"});
         return errors;
     }
     ParsedScript script = parse_replay_lines(text);
-    for (const auto& error : script.errors) errors.messages.push_back(where(name, error.line) + error.message);
+    for (const auto& error : script.errors) add_at(errors, name, error.line, error.message);
     int mines_lines = 0;
     int clock_lines = 0;
     std::int64_t waited = 0;
     for (const ScriptLine& line : script.lines) {
-        const auto complain = [&](const std::string& message) {
-            errors.messages.push_back(where(name, line.number) + message);
-        };
+        const auto complain = [&](std::string_view message) { add_at(errors, name, line.number, message); };
         std::visit(Overloaded{
                        [&](const MinesLine&) {
                            if (++mines_lines > 1) complain("a replay has one mines line");
@@ -173,20 +176,21 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
                    line.command);
     }
     if (script.errors.empty() && errors.messages.empty()) {
-        if (mines_lines == 0) errors.messages.push_back(name + ": the replay has no mines line");
-        if (clock_lines == 0) errors.messages.push_back(name + ": the replay has no clock line");
+        if (mines_lines == 0) add(errors, {name, ": the replay has no mines line"});
+        if (clock_lines == 0) add(errors, {name, ": the replay has no clock line"});
     }
     if (!errors.messages.empty()) return errors;
     return std::move(script.lines);
 }
 
 std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
-                                             const ProgramFunction& program) {
+                                             void (*program)(Platform&)) {
     auto read = read_replay(text, name);
     if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
     const auto lines = std::get<std::vector<ScriptLine>>(std::move(read));
 
-    FilmingPlatform platform;
+    MemoryFiles files;
+    FilmingPlatform platform(files);
     std::size_t next = 0;
     // The lines as the script driver runs them: set-up lines at once, a key or a
     // wait once the program waits (after the pause it is in, if any).
@@ -225,14 +229,14 @@ std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::s
         while (next < lines.size() && is_set_up(lines[next].command)) run_line(lines[next++]);
         program(platform);
         if (next < lines.size()) {
-            errors.messages.push_back(where(name, lines[next].number) + "the program ended before the replay did");
+            add_at(errors, name, lines[next].number, "the program ended before the replay did");
         }
     } catch (const ProgramStopped& stopped) {
         if (stopped.exit_status != 0) errors.messages.push_back(stopped.message);
     } catch (const Failure& failure) {
-        errors.messages.push_back(name + ": the program stopped with failure " + std::to_string(failure.number));
+        add(errors, {name, ": the program stopped with failure ", std::to_string(failure.number)});
     } catch (const std::exception& error) {
-        errors.messages.push_back(name + ": the program stopped with an error: " + error.what());
+        add(errors, {name, ": the program stopped with an error: ", error.what()});
     }
     if (!errors.messages.empty()) return errors;
     Film film = platform.take_film();

@@ -28,8 +28,9 @@ struct ReplayErrors {
 // The lines of a replay, or what is wrong with it.
 std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
 
-// The film of a replay, or what kept it from being made.
+// The film of a replay, or what kept it from being made.  (The program is a plain
+// function: the browser's film carries no std::function for it.)
 std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
-                                             const ProgramFunction& program);
+                                             void (*program)(Platform&));
 
 }  // namespace sapperon::headless

@@ -11,6 +11,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/headless/joined.hpp"
 #include "platform/keys.hpp"
 
 namespace sapperon::headless {
@@ -39,14 +40,8 @@ bool all_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Throws the line's error, its message the pieces joined: built here, out of the
-// way of the checks (a message built where it is thrown costs each of them the
-// code that cleans up after it).
-[[noreturn]] void refuse(std::initializer_list<std::string_view> pieces) {
-    LineError error;
-    for (const std::string_view piece : pieces) error.message += piece;
-    throw error;
-}
+// Throws the line's error, its message the pieces joined.
+[[noreturn]] void refuse(std::initializer_list<std::string_view> pieces) { throw LineError{joined(pieces)}; }
 
 // A whole number from `low` to `high`, written in decimal with an optional sign.
 int whole_number(std::string_view text, int low, int high, std::string_view what) {
@@ -217,7 +212,7 @@ std::optional<Command> replay_command_of(const std::vector<std::string_view>& wo
 
 Command replay_line(std::string_view line) {
     const auto words = split_words(line);
-    if (auto command = replay_command_of(words)) return *command;
+    if (auto command = replay_command_of(words)) return std::move(*command);
     refuse({"a replay holds only mines, clock, wait and key lines, not \"", words.front(), "\""});
 }
 
@@ -228,7 +223,7 @@ Command command_of(std::string_view line) {
         const std::size_t start = static_cast<std::size_t>(word.data() - line.data()) + word.size();
         return type_line(line.substr(start));
     }
-    if (auto command = replay_command_of(words)) return *command;
+    if (auto command = replay_command_of(words)) return std::move(*command);
     if (word == "fail") return fail_line(words);
     if (word == "snap") {
         expect_words(words, 2, "snap FILE.png");

@@ -40,7 +40,7 @@ bool film_for_page(const std::string& replay) {
                                                       : errors->messages.front().c_str());
         return false;
     }
-    const Film& film = std::get<Film>(filmed);
+    const Film& film = *std::get_if<Film>(&filmed);
     js_last_game(replay.c_str(), film.note.c_str(), vga_palette.data());
     for (const GifFrame& frame : gif_frames(film)) {
         js_last_game_frame(frame.x, frame.y, frame.width, frame.height, frame.transparent, frame.delay,
@@ -51,6 +51,8 @@ bool film_for_page(const std::string& replay) {
 
 }  // namespace sapperon
 
+#ifndef SAPPERON_FILM_INSIDE
 extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_film_replay(const char* replay) {
     return sapperon::film_for_page(replay);
 }
+#endif

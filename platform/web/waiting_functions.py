@@ -206,19 +206,23 @@ class Module:
     def _constant(self, line, s, current, open_expressions):
         """Keeps the constants that the code stores, passes, sets or returns: a
         vtable's or a function's address is one of them, a number that the code
-        only adds, compares or reads memory at is not.  open_expressions: the
-        [indentation, head, operands so far] of the expressions around the line."""
+        only adds, compares or reads memory at is not, nor the table index that
+        an invoke_* call is handed (a call of that function, followed as one).
+        open_expressions: the [indentation, head, operands so far] of the
+        expressions around the line."""
         if not s.startswith('('):
             return
         indent = len(line) - len(s)
         while open_expressions and open_expressions[-1][0] >= indent:
             open_expressions.pop()
         head = s[1:].split(' ', 1)[0].rstrip(')')
+        if head == 'call' and re.match(r'\(call \$invoke_', s):
+            head = 'invoke'
         if open_expressions:
             outer = open_expressions[-1]
             position = outer[2]
             outer[2] += 1
-            if head == 'i32.const' and not computed_with(outer[1], position):
+            if head == 'i32.const' and not (computed_with(outer[1], position) or (outer[1] == 'invoke' and position == 0)):
                 self.constants[current].add(int(s.split(' ')[1].rstrip(')')))
         if s.count('(') > s.count(')'):
             open_expressions.append([indent, head, 0])
