@@ -236,7 +236,8 @@ def main():
         if titles:
             # Without the pause the title screen shows for a moment only; not every run catches it.
             print(f"start to first picture (title screen): median {statistics.median(titles) * 1000:.0f} ms "
-                  f"over the {len(titles)} of {args.runs} runs that caught it")
+                  f"over the {len(titles)} of {args.runs} runs that caught it (reads of the screen that compete with "
+                  f"the game: start_bench.py times the start)")
         if menus:
             print(f"start to main menu (SAPPERON_NO_PAUSE=1): median {statistics.median(menus) * 1000:.0f} ms "
                   f"over {len(menus)} runs")
