@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sapperon {
 
@@ -28,6 +31,41 @@ struct Mix {
         return byte(b0) | (byte(b1) << 8) | (byte(b2) << 16) | (byte(b3) << 24);
     }
 };
+
+// A rectangle of at least this many pixels scaled sharply is written past the
+// processor's caches where it can: it is more than they keep for long, and it
+// goes on to the window system anyway, so reading the old pixels into the cache
+// before overwriting them would only double the traffic to memory.  (The rows of
+// a whole multiple are mostly copies, written fast all the same, and the window
+// system reads them sooner from the cache: written past it they came slower.)
+constexpr long streamed_pixels = 256L * 1024;
+#if defined(__SSE2__)
+constexpr bool can_stream = true;
+#else
+constexpr bool can_stream = false;
+#endif
+
+// Writes a row straight to memory (where the processor cannot, as a copy).
+void stream_row(std::uint32_t* target, const std::uint32_t* source, std::size_t width) {
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i < width && (reinterpret_cast<std::uintptr_t>(target + i) & 15U) != 0; ++i) target[i] = source[i];
+    for (; i + 4 <= width; i += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
+    }
+    for (; i < width; ++i) target[i] = source[i];
+#else
+    std::memcpy(target, source, width * sizeof(std::uint32_t));
+#endif
+}
+
+// The streamed rows are in memory before whoever reads them next.
+void end_streaming() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 // The index of a pair of palette colours in a table of their mixes.
 unsigned pair_of(std::uint8_t first, std::uint8_t second) { return ((first & 15U) << 4) | (second & 15U); }
@@ -257,22 +295,39 @@ void Scaler::draw(const std::uint8_t* picture, const std::array<std::uint32_t, 1
     // rows of a picture that repeat the one above).
     const std::uint32_t* drawn = nullptr;
     const std::uint8_t* drawn_from = nullptr;
+    // A large rectangle scaled sharply: its rows are made in rows of their own
+    // (in the cache) and then written out whole.
+    const bool streamed =
+        can_stream && !table_weights_.empty() && static_cast<long>(rect.width) * rect.height >= streamed_pixels;
+    if (streamed) {
+        drawn_row_.resize(width);
+        mixed_row_.resize(width);
+    }
     for (int row = 0; row < rect.height; ++row) {
         const Step& step = y_steps_[static_cast<std::size_t>(rect.y) + static_cast<std::size_t>(row)];
         std::uint32_t* target = out + row * pitch;
         const std::uint8_t* source = row_of(step.first);
         if (step.table != 0 && std::memcmp(source + span_first, row_of(step.second) + span_first, span) != 0) {
             // Between two different rows.
-            draw_mixed_row(source, row_of(step.second), step, steps, width, target);
+            std::uint32_t* made = streamed ? mixed_row_.data() : target;
+            draw_mixed_row(source, row_of(step.second), step, steps, width, made);
+            if (streamed) stream_row(target, made, width);
         } else if (drawn != nullptr &&
                    (source == drawn_from || std::memcmp(source + span_first, drawn_from + span_first, span) == 0)) {
-            std::memcpy(target, drawn, width * sizeof(std::uint32_t));
+            if (streamed) {
+                stream_row(target, drawn, width);
+            } else {
+                std::memcpy(target, drawn, width * sizeof(std::uint32_t));
+            }
         } else {
-            draw_row(source, steps, width, target);
-            drawn = target;
+            std::uint32_t* made = streamed ? drawn_row_.data() : target;
+            draw_row(source, steps, width, made);
+            if (streamed) stream_row(target, made, width);
+            drawn = made;
             drawn_from = source;
         }
     }
+    if (streamed) end_streaming();
 }
 
 void Scaler::draw_each_pixel(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette,

@@ -63,7 +63,8 @@ public:
     // target's pixel for rect's top-left corner, pitch counts pixels per row.
     // Enlarging, every area pixel mixes at most two picture pixels along each
     // axis; those mixes come from tables of every pair of palette colours, and
-    // rows that repeat are copied.
+    // rows that repeat are copied.  A large rectangle scaled sharply is written
+    // past the processor's caches where it can.
     void draw(const std::uint8_t* picture, const std::array<std::uint32_t, 16>& palette, const PixelRect& rect,
               std::uint32_t* out, std::ptrdiff_t pitch) const;
     // The same pixels as draw(), each mixed on its own from the picture pixels it
@@ -114,6 +115,9 @@ private:
     // draw.
     mutable std::vector<std::uint32_t> mixes_;
     mutable std::array<std::uint32_t, 16> mixes_palette_{};
+    // A large rectangle's rows are made here before they are written out: the
+    // last row drawn from a single picture row, and the last mixed one.
+    mutable std::vector<std::uint32_t> drawn_row_, mixed_row_;
 };
 
 }  // namespace sapperon
