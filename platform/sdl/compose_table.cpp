@@ -248,8 +248,13 @@ GameComposeTable::GameComposeTable() {
         }
         written += static_cast<std::size_t>(n);
     }
+    // Xlib opens it by name; without /proc it would find no table at all.
+    const std::string name = "/proc/self/fd/" + std::to_string(descriptor);
+    if (access(name.c_str(), R_OK) != 0 || setenv("XCOMPOSEFILE", name.c_str(), 1) != 0) {
+        close(descriptor);
+        return;
+    }
     descriptor_ = descriptor;
-    setenv("XCOMPOSEFILE", ("/proc/self/fd/" + std::to_string(descriptor)).c_str(), 1);
 }
 
 GameComposeTable::~GameComposeTable() {
