@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <variant>
 
 #include "platform/film.hpp"
 #include "platform/headless/replay_film.hpp"
@@ -34,13 +33,12 @@ EM_JS(void, js_last_game_problem, (const char* message), {
 namespace sapperon {
 
 bool film_for_page(const std::string& replay) {
-    auto filmed = headless::film_replay(replay, "the last game", run_program);
-    if (const auto* errors = std::get_if<headless::ReplayErrors>(&filmed)) {
-        js_last_game_problem(errors->messages.empty() ? "The last game could not be played again."
-                                                      : errors->messages.front().c_str());
+    headless::ReplayErrors errors;
+    const Film film = headless::film_own_replay(replay, "the last game", run_program, errors);
+    if (!errors.messages.empty()) {
+        js_last_game_problem(errors.messages.front().c_str());
         return false;
     }
-    const Film& film = *std::get_if<Film>(&filmed);
     js_last_game(replay.c_str(), film.note.c_str(), vga_palette.data());
     for (const GifFrame& frame : gif_frames(film)) {
         js_last_game_frame(frame.x, frame.y, frame.width, frame.height, frame.transparent, frame.delay,

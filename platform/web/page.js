@@ -76,60 +76,6 @@
     pushKey(code);
   });
 
-  // Typing on a touch screen: the Keyboard button focuses an input that cannot be
-  // seen, so that the screen's own keyboard comes up.  Keys that arrive as key
-  // events take the keydown path above, which cancels their input; what the screen
-  // keyboard only inserts (without a usable key event) comes here.  The input stays
-  // empty, except while the keyboard composes a word: then the difference between
-  // the old and the new composed text goes to the game as Backspaces and characters.
-  const typing = document.getElementById('typing');
-  const typingButton = document.getElementById('keyboard');
-  let composed = '';
-  let composing = false;
-
-  function pushText(text) {
-    for (const character of Array.from(text || '')) {
-      const code = characterCode(character);
-      if (code !== undefined) pushKey(code);
-    }
-  }
-
-  if (typing && typingButton) {
-    typingButton.addEventListener('pointerdown', (event) => event.preventDefault());  // the input keeps its focus
-    typingButton.addEventListener('click', () => {
-      if (document.activeElement === typing) typing.blur();
-      else typing.focus({ preventScroll: true });
-    });
-    typing.addEventListener('beforeinput', (event) => {
-      if (!event.cancelable || event.isComposing) return;  // a composition: see input below
-      event.preventDefault();
-      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') pushText(event.data);
-      else if (event.inputType === 'deleteContentBackward') pushKey(NAMED_KEYS.Backspace);
-      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey(NAMED_KEYS.Enter);
-    });
-    typing.addEventListener('input', () => {
-      const now = Array.from(typing.value);
-      const before = Array.from(composed);
-      let same = 0;
-      while (same < now.length && same < before.length && now[same] === before[same]) same++;
-      for (let i = same; i < before.length; i++) {
-        if (characterCode(before[i]) !== undefined) pushKey(NAMED_KEYS.Backspace);
-      }
-      pushText(now.slice(same).join(''));
-      composed = typing.value;
-    });
-    typing.addEventListener('compositionstart', () => { composing = true; });
-    typing.addEventListener('compositionend', () => {
-      composing = false;
-      // The composed word is the game's now; the next one starts afresh.
-      setTimeout(() => {
-        if (composing) return;
-        typing.value = '';
-        composed = '';
-      });
-    });
-  }
-
   // Resolves when a key is waiting (if asked to) or after the time, whichever
   // comes first.
   function wait(milliseconds, wakeOnKey) {
@@ -204,6 +150,61 @@
     event.stopImmediatePropagation();
     document.exitFullscreen();
   }, true);
+
+  // --- the page's optional parts --------------------------------------------------------
+  // Resolves with what the script defines (its global `name`), fetching it once;
+  // the single-file page has them all already.
+  const scripts = {};
+  function loadScript(file, name) {
+    if (window[name]) return Promise.resolve(window[name]);
+    if (!scripts[file]) {
+      scripts[file] = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = file;
+        script.onload = () => (window[name] ? resolve(window[name]) : reject(new Error(file)));
+        script.onerror = () => reject(new Error(file));
+        document.head.appendChild(script);
+      }).catch((error) => {
+        delete scripts[file];  // the next need tries again
+        throw error;
+      });
+    }
+    return scripts[file];
+  }
+
+  // A part that the site fetches the first time it is needed (touch.js, ...):
+  // started once, when it has come.
+  const started = {};
+  function startPart(file, name) {
+    if (!started[file]) started[file] = loadScript(file, name).then((start) => start(), () => { delete started[file]; });
+  }
+
+  // Taps on the picture (touch.js): what the game said of them, and the
+  // pointer's events on the picture, are kept until the part has come.
+  const taps = { grid: null, typing: false, waiting: [], handle: null, step: null };
+  function pointerEvent(event) {
+    if (taps.handle) {
+      taps.handle(event);
+      return;
+    }
+    // (a move only brings the part: what counts is where a press starts and ends)
+    if (event.type !== 'pointermove') taps.waiting.push(event);
+    if (event.type !== 'pointermove' || !started['touch.js']) startPart('touch.js', 'SapperonTouch');
+  }
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchend'])
+    canvas.addEventListener(type, pointerEvent, { passive: false });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // A touch screen's taps and keys come at once (the key pad shows where the
+  // pointer is a finger), a gamepad's reading once one is connected.
+  const anyTouch = window.matchMedia('(any-pointer: coarse)');
+  const fingerFirst = window.matchMedia('(pointer: coarse)');
+  const touchParts = () => {
+    if (anyTouch.matches) startPart('touch.js', 'SapperonTouch');
+    if (fingerFirst.matches) startPart('touch-pad.js', 'SapperonTouchPad');
+  };
+  anyTouch.addEventListener('change', touchParts);
+  fingerFirst.addEventListener('change', touchParts);
+  window.addEventListener('gamepadconnected', () => startPart('gamepad.js', 'SapperonGamepad'));
 
   function showPixels(image, x, y) {
     context.putImageData(image, x, y);
@@ -678,7 +679,8 @@
   const FAULT = 'The game stopped because of an internal fault.';
 
   Module.sapperon = {
-    takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    // (a tap's next step when no key waits)
+    takeKey: () => (keys.length > 0 ? keys.shift() : taps.step ? taps.step() : -1),
     pushKey,
     nextRepeat,
     keysWaiting: () => keys.length,
@@ -696,6 +698,13 @@
     storeHold,
     storeLetGo,
     cp437High: CP437_HIGH,
+    characterCode,
+    // Until touch.js has come: what the game says of where it can be tapped.
+    taps,
+    setTapGrid: (grid) => { taps.grid = grid; },
+    tapGrid: () => taps.grid,
+    textEntry: (active) => { taps.typing = active; },
+    loadScript,
     // For the page's other parts: its message line, downloads.
     tell: say,
     download,
@@ -704,6 +713,7 @@
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   measureCanvas();
+  touchParts();
   keeperDatabase();  // opened while the module loads, ready for the game's first look at its file
   canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();

@@ -8,8 +8,9 @@
 // says (Module.sapperon.keyRepeat): only the key pressed last repeats, on a
 // schedule counted from its press, so that a late timer delays no later repeat.
 // Each finger is followed on its own (pointer capture): sliding over the d-pad
-// rolls from one arrow to the next, sliding off a key lets it go.
-(function () {
+// rolls from one arrow to the next, sliding off a key lets it go.  The site
+// fetches this part where the pointer is a finger (page.js), as the pad shows.
+var SapperonTouchPad = function () {
   'use strict';
 
   const ESC_HOLD = 700;  // milliseconds
@@ -163,4 +164,4 @@
   document.addEventListener('visibilitychange', letAllGo);
   window.addEventListener('blur', letAllGo);
   keypad.addEventListener('contextmenu', (event) => event.preventDefault());
-})();
+};
