@@ -1,73 +1,23 @@
 #include "platform/headless/replay_film.hpp"
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 
 #include "platform/failure.hpp"
 #include "platform/headless/joined.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/headless/overloaded.hpp"
+#include "platform/headless/run_to_stop.hpp"
 
 namespace sapperon::headless {
 
 namespace {
-
-// Record files that live only as long as the film is made (the game has one: a
-// list is all it takes).
-class MemoryFiles : public FileSystem {
-public:
-    std::unique_ptr<RecordFile> open(const std::string& name) override {
-        auto found = find(name);
-        if (found == files_.end()) {
-            files_.push_back(std::make_unique<Named>(Named{name, {}}));
-            found = files_.end() - 1;
-        }
-        return std::make_unique<File>((*found)->records);
-    }
-    void remove(const std::string& name) override {
-        if (const auto found = find(name); found != files_.end()) files_.erase(found);
-    }
-
-private:
-    class File : public RecordFile {
-    public:
-        explicit File(std::vector<Record>& records) : records_(records) {}
-        bool read(int n, Record& record) override {
-            const bool inside = n >= 1 && static_cast<std::size_t>(n) <= records_.size();
-            record = inside ? records_[static_cast<std::size_t>(n) - 1] : Record{};
-            return inside;
-        }
-        void write(int first, std::span<const Record> records) override {
-            if (first < 1 || first + static_cast<long>(records.size()) > 32768) {
-                throw Failure(failure_number::bad_record_number, "write");
-            }
-            const auto end = static_cast<std::size_t>(first - 1) + records.size();
-            if (records_.size() < end) records_.resize(end, Record{});
-            std::copy(records.begin(), records.end(), records_.begin() + first - 1);
-        }
-        void close() override {}
-
-    private:
-        std::vector<Record>& records_;
-    };
-
-    struct Named {
-        std::string name;
-        std::vector<Record> records;  // (held by its open files: the list keeps it in one place)
-    };
-    std::vector<std::unique_ptr<Named>>::iterator find(const std::string& name) {
-        return std::find_if(files_.begin(), files_.end(), [&](const auto& file) { return file->name == name; });
-    }
-
-    std::vector<std::unique_ptr<Named>> files_;
-};
 
 // The headless platform playing a replay with a camera at every poll: whatever
 // the program drew since the last poll is kept as a frame at the moment of the
 // poll.  Its files and the replay are another's, which outlive it.
 class FilmingPlatform : public HeadlessPlatform {
 public:
-    FilmingPlatform(MemoryFiles& files, const std::vector<ReplayLine>& lines, const std::string& name)
+    FilmingPlatform(FileSystem& files, const std::vector<ReplayLine>& lines, const std::string& name)
         : HeadlessPlatform(files), lines_(lines), name_(name) {}
 
     // The set-up lines before the first key or wait.
@@ -296,24 +246,16 @@ std::optional<ReplayLine> own_line(std::string_view rest) {
     return std::nullopt;
 }
 
-// Films the lines of the replay `name`; what kept the film from being made goes
-// into `errors`.
+// Films the lines of the replay `name`, its files `files`; what kept the film
+// from being made goes into `errors`.
 Film film_of(const std::vector<ReplayLine>& lines, std::string_view text, const std::string& name,
-             void (*program)(Platform&), ReplayErrors& errors) {
-    MemoryFiles files;
+             void (*program)(Platform&), FileSystem& files, ReplayErrors& errors) {
     FilmingPlatform platform(files, lines, name);
-    try {
-        platform.set_up();
-        program(platform);
+    platform.set_up();
+    if (run_to_stop(program, platform, name, errors.messages)) {
         if (const ReplayLine* line = platform.unplayed()) {
             add_at(errors, name, line->number, "the program ended before the replay did");
         }
-    } catch (const ProgramStopped& stopped) {
-        if (stopped.exit_status != 0) errors.messages.push_back(stopped.message);
-    } catch (const Failure& failure) {
-        add(errors, {name, ": the program stopped with failure ", std::to_string(failure.number)});
-    } catch (const std::exception& error) {
-        add(errors, {name, ": the program stopped with an error: ", error.what()});
     }
     if (!errors.messages.empty()) return {};
     Film film = platform.take_film();
@@ -369,18 +311,21 @@ std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::s
     auto read = read_replay(text, name);
     if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
     ReplayErrors errors;
-    Film film = film_of(replay_lines(std::get<std::vector<ScriptLine>>(std::move(read))), text, name, program, errors);
+    MemoryFiles files;
+    Film film =
+        film_of(replay_lines(std::get<std::vector<ScriptLine>>(std::move(read))), text, name, program, files, errors);
     if (!errors.messages.empty()) return errors;
     return film;
 }
 
-Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), ReplayErrors& errors) {
+Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
+                     ReplayErrors& errors) {
     const auto lines = read_own_replay(text);
     if (!lines) {
         add(errors, {name, ": the replay is not one the game wrote"});
         return {};
     }
-    return film_of(*lines, text, name, program, errors);
+    return film_of(*lines, text, name, program, files, errors);
 }
 
 }  // namespace sapperon::headless

@@ -55,8 +55,10 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text);
 std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
                                              void (*program)(Platform&));
 // The same for a replay the game wrote itself, read by read_own_replay, for the
-// browser's film: what kept the film from being made goes into `errors` (and the
+// browser's film, on the files of `files` (empty, as the highscore file in memory
+// starts out): what kept the film from being made goes into `errors` (and the
 // film is then empty).
-Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), ReplayErrors& errors);
+Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
+                     ReplayErrors& errors);
 
 }  // namespace sapperon::headless

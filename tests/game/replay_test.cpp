@@ -10,6 +10,7 @@
 #include "game/new_game.hpp"
 #include "game/replay_script.hpp"
 #include "platform/gif_writer.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/headless/replay_film.hpp"
 #include "platform/headless/script_driver.hpp"
 #include "platform/keys.hpp"
@@ -129,7 +130,8 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
     // The browser's film of it is the driver's.
     expect_read_as_the_driver_reads(replay);
     headless::ReplayErrors errors;
-    const Film browser = headless::film_own_replay(replay, "r", run_program, errors);
+    headless::MemoryFiles files;
+    const Film browser = headless::film_own_replay(replay, "r", run_program, files, errors);
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
     auto driver = headless::film_replay(replay, "r", run_program);
     ASSERT_TRUE(std::holds_alternative<Film>(driver));

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/gif_writer.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/render.hpp"
 #include "shell/run_program.hpp"
 #include "tests/platform/temp_directory.hpp"
@@ -94,7 +95,8 @@ TEST(ReplayFile, TheBrowsersReaderRefusesWhatTheGameDoesNotWrite) {
         EXPECT_FALSE(read_own_replay(top + line + "\n").has_value()) << line;
     }
     ReplayErrors errors;
-    EXPECT_TRUE(film_own_replay(top + "snap out.png\n", "r", run_program, errors).frames.empty());
+    MemoryFiles files;
+    EXPECT_TRUE(film_own_replay(top + "snap out.png\n", "r", run_program, files, errors).frames.empty());
     EXPECT_EQ(errors.messages, std::vector<std::string>{"r: the replay is not one the game wrote"});
 }
 
