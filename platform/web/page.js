@@ -1,6 +1,6 @@
 // The page's side of the browser game: the keyboard, the canvas, the bell, the
 // highscore file in localStorage and the buttons around the screen.  The build puts
-// this script in front of the module's own (--pre-js), so the same script serves
+// this script in front of the module's own, so the same script serves
 // index.html and the single-file sapperon.html.
 (function () {
   'use strict';

@@ -263,13 +263,13 @@ var SapperonTouch = function () {
     }
   }
 
-  // Typing on a touch screen: the Keyboard button focuses an input that cannot be
-  // seen, so that the screen's own keyboard comes up.  Keys that arrive as key
+  // Typing on a touch screen: the key pad's Keyboard button (touch_pad.js) focuses
+  // an input that cannot be seen, so that the screen's own keyboard comes up, as a
+  // tap on the picture does while a name is typed.  Keys that arrive as key
   // events take page.js's keydown path, which cancels their input; what the screen
   // keyboard only inserts (without a usable key event) comes here.  The input stays
   // empty, except while the keyboard composes a word: then the difference between
   // the old and the new composed text goes to the game as Backspaces and characters.
-  const typingButton = document.getElementById('keyboard');
   const BACKSPACE = 8;
   let composed = '';
   let composing = false;
@@ -281,12 +281,7 @@ var SapperonTouch = function () {
     }
   }
 
-  if (typing && typingButton) {
-    typingButton.addEventListener('pointerdown', (event) => event.preventDefault());  // the input keeps its focus
-    typingButton.addEventListener('click', () => {
-      if (document.activeElement === typing) typing.blur();
-      else typing.focus({ preventScroll: true });
-    });
+  if (typing) {
     typing.addEventListener('beforeinput', (event) => {
       if (!event.cancelable || event.isComposing) return;  // a composition: see input below
       event.preventDefault();

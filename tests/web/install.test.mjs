@@ -122,7 +122,7 @@ test('the page is an installable app with the game\u2019s icons, and says so whe
 test('the page fetches its optional parts only when they are needed', { timeout: 60000 }, async (t) => {
   const server = await serve(site);
   t.after(() => server.close());
-  const parts = ['touch.js', 'touch-pad.js', 'gamepad.js', 'highscore-import.js', 'save-game.js'];
+  const parts = ['touch.js', 'touch-pad.js', 'gamepad.js', 'highscore-import.js', 'install-button.js', 'save-game.js'];
   const watch = (page) => {
     const fetched = [];
     page.on('request', (request) => {
