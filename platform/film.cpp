@@ -46,11 +46,12 @@ GifFrame frame_of(const std::vector<std::uint8_t>& before, const std::vector<std
         const auto unused = std::find(used.begin(), used.end(), false);
         if (unused != used.end()) frame.transparent = static_cast<int>(unused - used.begin());
     }
-    frame.pixels.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    std::uint8_t* out = frame.pixels.data();
     for (int y = box.y1; y < box.y2; ++y) {
         for (int x = box.x1; x < box.x2; ++x) {
             const bool kept = frame.transparent >= 0 && before[at(x, y)] == now[at(x, y)];
-            frame.pixels.push_back(kept ? static_cast<std::uint8_t>(frame.transparent) : now[at(x, y)]);
+            *out++ = kept ? static_cast<std::uint8_t>(frame.transparent) : now[at(x, y)];
         }
     }
     return frame;

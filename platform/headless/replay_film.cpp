@@ -119,9 +119,10 @@ void FilmingPlatform::capture() {
         x1 = 0, y1 = 0, x2 = width - 1, y2 = height - 1;
     }
     FilmFrame frame{film_time(), x1, y1, x2 - x1 + 1, y2 - y1 + 1, {}};
-    frame.pixels.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    std::uint8_t* out = frame.pixels.data();
     for (int y = y1; y <= y2; ++y) {
-        frame.pixels.insert(frame.pixels.end(), now + index(x1, y), now + index(x2, y) + 1);
+        out = std::copy(now + index(x1, y), now + index(x2, y) + 1, out);
         std::copy(now + index(x1, y), now + index(x2, y) + 1,
                   shown_.begin() + static_cast<std::ptrdiff_t>(index(x1, y)));
     }
