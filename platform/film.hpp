@@ -13,6 +13,7 @@ struct FilmFrame {
     std::int64_t time = 0;  // milliseconds from the first frame
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // palette indices of the rectangle, row by row
+    bool operator==(const FilmFrame&) const = default;
 };
 
 struct Film {
@@ -20,6 +21,7 @@ struct Film {
     std::vector<std::int64_t> key_times;  // when the program read each key after the first frame
     std::int64_t end_time = 0;            // when the filmed run ended, from the first frame
     std::string note;                     // a line to keep with the film, such as "TEST MINES ..."
+    bool operator==(const Film&) const = default;
 };
 
 // The frames of an animated GIF of a film.  A pause of more than two seconds

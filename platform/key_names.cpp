@@ -76,4 +76,23 @@ std::optional<std::string> key_name(const std::string& key) {
     return std::string{'0', 'x', hex_digits[code >> 4], hex_digits[code & 0xF]};
 }
 
+std::optional<std::string> key_of_key_name(std::string_view name) {
+    for (const auto& entry : named_keys) {
+        if (entry.name == name) return entry.key;
+    }
+    const auto code = static_cast<unsigned char>(name.empty() ? 0 : name[0]);
+    if (name.size() == 1 && code > 0x20 && code < 0x7F) return std::string(name);
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    if (name.size() == 4 && name.substr(0, 2) == "0x") {
+        const auto high = hex_digits.find(name[2]);
+        const auto low = hex_digits.find(name[3]);
+        if (high == std::string_view::npos || low == std::string_view::npos) return std::nullopt;
+        return std::string(1, static_cast<char>(high << 4 | low));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        if (name == "F" + std::to_string(n)) return keys::function_key(n);
+    }
+    return std::nullopt;
+}
+
 }  // namespace sapperon

@@ -82,11 +82,9 @@ std::string HeadlessPlatform::poll_key() {
     if (on_every_poll) on_every_poll();
     if (!keys_.empty()) return keys_.take();
     if (wait_left_ > 0) return wait_step_poll();
-    if (on_waiting_point) {
-        on_waiting_point(WaitingPoint::poll);
-        if (!keys_.empty()) return keys_.take();
-        if (wait_left_ > 0) return wait_step_poll();
-    }
+    waiting_point(WaitingPoint::poll);
+    if (!keys_.empty()) return keys_.take();
+    if (wait_left_ > 0) return wait_step_poll();
     return {};
 }
 
@@ -100,7 +98,7 @@ void HeadlessPlatform::pause(double seconds) {
         return;
     }
     pause_left_ = length;
-    if (on_waiting_point) on_waiting_point(WaitingPoint::pause);
+    waiting_point(WaitingPoint::pause);
     end_pause();
 }
 

@@ -6,8 +6,8 @@
 //
 // The program reaches a waiting point when a poll finds no key queued (and no
 // wait is running) or when a pause starts.  There the platform calls
-// on_waiting_point, which may queue keys, start a wait, end the pause, or throw
-// ProgramStopped to end the run.
+// on_waiting_point (or a derived platform's waiting_point), which may queue keys,
+// start a wait, end the pause, or throw ProgramStopped to end the run.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,9 +57,11 @@ public:
 
     // Files are reached in `directory`; empty means the current directory.
     explicit HeadlessPlatform(std::string directory = {})
-        : native_files_(std::make_unique<NativeFileSystem>(std::move(directory))), files_(*native_files_) {}
-    // The files of `files` instead (which is only bound here, not used, and must
-    // outlive the platform).
+        : native_files_(std::make_unique<NativeFileSystem>(std::move(directory))),
+          faulty_files_(std::make_unique<FaultyFileSystem>(*native_files_)),
+          files_(*faulty_files_) {}
+    // The files of `files` instead, as they are, with no failures to order (they
+    // are only bound here, not used, and must outlive the platform).
     explicit HeadlessPlatform(FileSystem& files) : files_(files) {}
 
     std::function<void(WaitingPoint)> on_waiting_point;
@@ -98,9 +100,16 @@ public:
     std::string take_said();
 
     VirtualClock& clock() { return clock_; }
-    FaultyFileSystem& faulty_files() { return files_; }
+    // (of the platform's own files only)
+    FaultyFileSystem& faulty_files() { return *faulty_files_; }
     [[nodiscard]] int beeps() const { return beeps_; }
     [[nodiscard]] long polls() const { return polls_; }
+
+protected:
+    // The program is at a waiting point: on_waiting_point is called, if there is one.
+    virtual void waiting_point(WaitingPoint where) {
+        if (on_waiting_point) on_waiting_point(where);
+    }
 
 private:
     struct FixedMines {
@@ -119,7 +128,8 @@ private:
     long polls_ = 0;
     std::string said_;
     std::unique_ptr<NativeFileSystem> native_files_;  // unless the files are another's
-    FaultyFileSystem files_;
+    std::unique_ptr<FaultyFileSystem> faulty_files_;  // the same
+    FileSystem& files_;
 };
 
 }  // namespace sapperon::headless

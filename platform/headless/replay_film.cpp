@@ -1,73 +1,31 @@
 #include "platform/headless/replay_film.hpp"
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 
 #include "platform/failure.hpp"
 #include "platform/headless/joined.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/headless/overloaded.hpp"
+#include "platform/headless/run_to_stop.hpp"
 
 namespace sapperon::headless {
 
 namespace {
 
-// Record files that live only as long as the film is made (the game has one: a
-// list is all it takes).
-class MemoryFiles : public FileSystem {
-public:
-    std::unique_ptr<RecordFile> open(const std::string& name) override {
-        auto found = find(name);
-        if (found == files_.end()) {
-            files_.push_back(std::make_unique<Named>(Named{name, {}}));
-            found = files_.end() - 1;
-        }
-        return std::make_unique<File>((*found)->records);
-    }
-    void remove(const std::string& name) override {
-        if (const auto found = find(name); found != files_.end()) files_.erase(found);
-    }
-
-private:
-    class File : public RecordFile {
-    public:
-        explicit File(std::vector<Record>& records) : records_(records) {}
-        bool read(int n, Record& record) override {
-            const bool inside = n >= 1 && static_cast<std::size_t>(n) <= records_.size();
-            record = inside ? records_[static_cast<std::size_t>(n) - 1] : Record{};
-            return inside;
-        }
-        void write(int first, std::span<const Record> records) override {
-            if (first < 1 || first + static_cast<long>(records.size()) > 32768) {
-                throw Failure(failure_number::bad_record_number, "write");
-            }
-            const auto end = static_cast<std::size_t>(first - 1) + records.size();
-            if (records_.size() < end) records_.resize(end, Record{});
-            std::copy(records.begin(), records.end(), records_.begin() + first - 1);
-        }
-        void close() override {}
-
-    private:
-        std::vector<Record>& records_;
-    };
-
-    struct Named {
-        std::string name;
-        std::vector<Record> records;  // (held by its open files: the list keeps it in one place)
-    };
-    std::vector<std::unique_ptr<Named>>::iterator find(const std::string& name) {
-        return std::find_if(files_.begin(), files_.end(), [&](const auto& file) { return file->name == name; });
-    }
-
-    std::vector<std::unique_ptr<Named>> files_;
-};
-
-// The headless platform with a camera at every poll: whatever the program drew
-// since the last poll is kept as a frame at the moment of the poll.  Its files
-// are another's, which outlive it.
+// The headless platform playing a replay with a camera at every poll: whatever
+// the program drew since the last poll is kept as a frame at the moment of the
+// poll.  Its files and the replay are another's, which outlive it.
 class FilmingPlatform : public HeadlessPlatform {
 public:
-    explicit FilmingPlatform(MemoryFiles& files) : HeadlessPlatform(files) {}
+    FilmingPlatform(FileSystem& files, const std::vector<ReplayLine>& lines, const std::string& name)
+        : HeadlessPlatform(files), lines_(lines), name_(name) {}
+
+    // The set-up lines before the first key or wait.
+    void set_up() {
+        while (next_ < lines_.size() && is_set_up(lines_[next_])) run(lines_[next_++]);
+    }
+    // The line the program did not reach, if any.
+    [[nodiscard]] const ReplayLine* unplayed() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
 
     std::string poll_key() override {
         capture();
@@ -92,14 +50,51 @@ private:
     static constexpr int width = Framebuffer::width;
     static constexpr int height = Framebuffer::height;
 
+    static bool is_set_up(const ReplayLine& line) {
+        return line.kind == ReplayLine::Kind::clock || line.kind == ReplayLine::Kind::mines;
+    }
+    // The lines as the script driver runs them: set-up lines at once, a key or a
+    // wait once the program waits (after the pause it is in, if any).
+    void waiting_point(WaitingPoint) override {
+        while (next_ < lines_.size()) {
+            const ReplayLine& line = lines_[next_++];
+            run(line);
+            if (!is_set_up(line)) return;
+        }
+        throw ProgramStopped{0, {}};
+    }
+    void run(const ReplayLine& line);
     void capture();
     [[nodiscard]] std::int64_t film_time() { return (clock().microseconds() - origin_) / 1000; }
 
+    const std::vector<ReplayLine>& lines_;
+    const std::string& name_;
+    std::size_t next_ = 0;
     bool filming_ = false;
     std::vector<std::uint8_t> shown_;
     std::int64_t origin_ = 0;  // microseconds of the first frame
     Film film_;
 };
+
+void FilmingPlatform::run(const ReplayLine& line) {
+    switch (line.kind) {
+        case ReplayLine::Kind::clock: {
+            const ClockLine& c = line.clock;
+            clock().set(c.year, c.month, c.day, c.hour, c.minute, c.second);
+            start_filming();
+            break;
+        }
+        case ReplayLine::Kind::mines: fix_mines(line.cells, name_ + ":" + std::to_string(line.number)); break;
+        case ReplayLine::Kind::key:
+            end_pause();
+            for (std::int64_t i = 0; i < line.value; ++i) queue_key(line.key);
+            break;
+        case ReplayLine::Kind::wait:
+            end_pause();
+            start_wait(line.value);
+            break;
+    }
+}
 
 void FilmingPlatform::capture() {
     if (!filming_ || mode() != VideoMode::graphics || !graphics().dirty()) return;
@@ -183,68 +178,154 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
     return std::move(script.lines);
 }
 
-std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
-                                             void (*program)(Platform&)) {
-    auto read = read_replay(text, name);
-    if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
-    const auto lines = std::get<std::vector<ScriptLine>>(std::move(read));
+namespace {
 
-    MemoryFiles files;
-    FilmingPlatform platform(files);
-    std::size_t next = 0;
-    // The lines as the script driver runs them: set-up lines at once, a key or a
-    // wait once the program waits (after the pause it is in, if any).
-    const auto run_line = [&](const ScriptLine& line) {
-        std::visit(Overloaded{
-                       [&](const ClockLine& c) {
-                           platform.clock().set(c.year, c.month, c.day, c.hour, c.minute, c.second);
-                           platform.start_filming();
-                       },
-                       [&](const MinesLine& mines) {
-                           platform.fix_mines(mines.cells, name + ":" + std::to_string(line.number));
-                       },
-                       [&](const KeyLine& key) {
-                           platform.end_pause();
-                           for (int i = 0; i < key.count; ++i) platform.queue_key(key.key);
-                       },
-                       [&](const WaitLine& wait) {
-                           platform.end_pause();
-                           platform.start_wait(wait.microseconds);
-                       },
-                       [](const auto&) {},
-                   },
-                   line.command);
-    };
-    platform.on_waiting_point = [&](WaitingPoint) {
-        while (next < lines.size()) {
-            const ScriptLine& line = lines[next++];
-            run_line(line);
-            if (needs_program(line.command)) return;
-        }
-        throw ProgramStopped{0, {}};
-    };
-
-    ReplayErrors errors;
-    try {
-        while (next < lines.size() && is_set_up(lines[next].command)) run_line(lines[next++]);
-        program(platform);
-        if (next < lines.size()) {
-            add_at(errors, name, lines[next].number, "the program ended before the replay did");
-        }
-    } catch (const ProgramStopped& stopped) {
-        if (stopped.exit_status != 0) errors.messages.push_back(stopped.message);
-    } catch (const Failure& failure) {
-        add(errors, {name, ": the program stopped with failure ", std::to_string(failure.number)});
-    } catch (const std::exception& error) {
-        add(errors, {name, ": the program stopped with an error: ", error.what()});
+// A whole number of at most nine decimal digits, or -1.
+int digits_of(std::string_view text) {
+    int value = text.empty() || text.size() > 9 ? -1 : 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
     }
-    if (!errors.messages.empty()) return errors;
+    return value;
+}
+
+// The next word of `rest`, up to one of `ends`, which is left out.
+std::string_view next_word(std::string_view& rest, std::string_view ends = " ") {
+    const auto end = std::min(rest.find_first_of(ends), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return word;
+}
+
+// The seconds of a wait line, "3" or "0.25", as whole microseconds, or -1.
+std::int64_t wait_microseconds(std::string_view text) {
+    std::int64_t value = digits_of(next_word(text, "."));  // (the fraction is left)
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = i < text.size() ? text[i] : '0';
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value < 0 || text.size() > 6 ? -1 : value;
+}
+
+// One line the game writes in a replay, or nothing.
+std::optional<ReplayLine> own_line(std::string_view rest) {
+    ReplayLine line;
+    const std::string_view word = next_word(rest);
+    if (word == "key") {
+        auto key = key_of_key_name(next_word(rest));
+        line.value = rest.empty() ? 1 : digits_of(rest);
+        if (!key || line.value < 0) return std::nullopt;
+        line.kind = ReplayLine::Kind::key;
+        line.key = std::move(*key);
+        return line;
+    }
+    if (word == "wait") {
+        line.value = wait_microseconds(rest);
+        if (line.value < 0) return std::nullopt;
+        return line;
+    }
+    // The cells of the mines, or the clock's date and time ("2031-03-05 09:08:07").
+    std::vector<int> numbers;
+    while (!rest.empty()) {
+        numbers.push_back(digits_of(next_word(rest, " -:")));
+        if (numbers.back() < 0) return std::nullopt;
+    }
+    if (word == "mines" && !numbers.empty() &&
+        std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= max_cell_number; })) {
+        line.kind = ReplayLine::Kind::mines;
+        line.cells = std::move(numbers);
+        return line;
+    }
+    if (word == "clock" && numbers.size() == 6) {
+        line.kind = ReplayLine::Kind::clock;
+        line.clock = {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
+        return line;
+    }
+    return std::nullopt;
+}
+
+// Films the lines of the replay `name`, its files `files`; what kept the film
+// from being made goes into `errors`.
+Film film_of(const std::vector<ReplayLine>& lines, std::string_view text, const std::string& name,
+             void (*program)(Platform&), FileSystem& files, ReplayErrors& errors) {
+    FilmingPlatform platform(files, lines, name);
+    platform.set_up();
+    if (run_to_stop(program, platform, name, errors.messages)) {
+        if (const ReplayLine* line = platform.unplayed()) {
+            add_at(errors, name, line->number, "the program ended before the replay did");
+        }
+    }
+    if (!errors.messages.empty()) return {};
     Film film = platform.take_film();
-    if (film.frames.empty()) return ReplayErrors{{name + ": the replay shows no game"}};
+    if (film.frames.empty()) add(errors, {name, ": the replay shows no game"});
     if (text.find("\n# TEST MINES") != std::string_view::npos) {
         film.note = "TEST MINES: the mines of this game were fixed by a test, not placed at random.";
     }
     return film;
+}
+
+}  // namespace
+
+std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
+    std::vector<ReplayLine> lines;
+    for (ScriptLine& line : script) {
+        ReplayLine out;
+        out.number = line.number;
+        std::visit(
+            Overloaded{
+                [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
+                [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
+                [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
+                [&](KeyLine& key) {
+                    out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
+                },
+                [](auto&) {},  // (read_replay lets no other line through)
+            },
+            line.command);
+        lines.push_back(std::move(out));
+    }
+    return lines;
+}
+
+std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
+    std::vector<ReplayLine> lines;
+    int number = 0;
+    while (!text.empty()) {
+        const auto end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        auto read = own_line(line);
+        if (!read) return std::nullopt;
+        read->number = number;
+        lines.push_back(std::move(*read));
+    }
+    return lines;
+}
+
+std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
+                                             void (*program)(Platform&)) {
+    auto read = read_replay(text, name);
+    if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
+    ReplayErrors errors;
+    MemoryFiles files;
+    Film film =
+        film_of(replay_lines(std::get<std::vector<ScriptLine>>(std::move(read))), text, name, program, files, errors);
+    if (!errors.messages.empty()) return errors;
+    return film;
+}
+
+Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
+                     ReplayErrors& errors) {
+    const auto lines = read_own_replay(text);
+    if (!lines) {
+        add(errors, {name, ": the replay is not one the game wrote"});
+        return {};
+    }
+    return film_of(*lines, text, name, program, files, errors);
 }
 
 }  // namespace sapperon::headless

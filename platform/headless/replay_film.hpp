@@ -6,6 +6,8 @@
 // runs it as the driver does, with the highscore file in memory, and keeps every
 // change of the graphics screen from the first picture after the `clock` line
 // (the new board) to the end.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,9 +30,35 @@ struct ReplayErrors {
 // The lines of a replay, or what is wrong with it.
 std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
 
+// A line of a replay as its film runs it.
+struct ReplayLine {
+    enum class Kind : std::uint8_t { mines, clock, wait, key };
+    Kind kind = Kind::wait;
+    int number = 0;          // in the replay, from 1
+    std::int64_t value = 0;  // wait: microseconds; key: how many times it is pressed
+    std::string key;         // key
+    std::vector<int> cells;  // mines
+    ClockLine clock{};       // clock
+    bool operator==(const ReplayLine&) const = default;
+};
+
+// The lines of read_replay as a film runs them.
+std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> lines);
+
+// The lines of a replay the game wrote itself (game/replay_script), read without
+// the strict checks of read_replay, for the browser's film; nothing when a line
+// is not one the game writes.  Of such a replay it gives what read_replay gives.
+std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text);
+
 // The film of a replay, or what kept it from being made.  (The program is a plain
 // function: the browser's film carries no std::function for it.)
 std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
                                              void (*program)(Platform&));
+// The same for a replay the game wrote itself, read by read_own_replay, for the
+// browser's film, on the files of `files` (empty, as the highscore file in memory
+// starts out): what kept the film from being made goes into `errors` (and the
+// film is then empty).
+Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
+                     ReplayErrors& errors);
 
 }  // namespace sapperon::headless

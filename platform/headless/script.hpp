@@ -15,6 +15,7 @@ namespace sapperon::headless {
 // Set-up lines: they run at once.
 struct ClockLine {
     int year, month, day, hour, minute, second;
+    bool operator==(const ClockLine&) const = default;
 };
 struct MinesLine {
     std::vector<int> cells;

@@ -3,13 +3,19 @@
 // game's own module (platform/web/last_game_film.hpp).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <variant>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/film.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/headless/replay_film.hpp"
 #include "platform/render.hpp"
 #include "platform/web/last_game_film.hpp"
+#include "platform/web/stored_file.hpp"
 #include "shell/run_program.hpp"
 
 // clang-format off
@@ -33,14 +39,54 @@ EM_JS(void, js_last_game_problem, (const char* message), {
 
 namespace sapperon {
 
+#ifdef SAPPERON_FILM_INSIDE
+namespace {
+
+// In the single-file page the film keeps its highscore file in memory as the
+// page keeps its own, as a value of a store (stored_file.hpp): code the module
+// has already.  (The site's film module keeps it in the smaller MemoryFiles.)
+class MemoryStore final : public ValueStore {
+public:
+    std::optional<std::string> get(const std::string& name) override {
+        const auto found = find(name);
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+    void set(const std::string& name, const std::string& value) override {
+        if (const auto found = find(name); found != values_.end()) {
+            found->second = value;
+        } else {
+            values_.emplace_back(name, value);
+        }
+    }
+    void remove(const std::string& name) override {
+        if (const auto found = find(name); found != values_.end()) values_.erase(found);
+    }
+
+private:
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    Values::iterator find(const std::string& name) {
+        return std::find_if(values_.begin(), values_.end(), [&](const auto& value) { return value.first == name; });
+    }
+    Values values_;
+};
+
+}  // namespace
+#endif
+
 bool film_for_page(const std::string& replay) {
-    auto filmed = headless::film_replay(replay, "the last game", run_program);
-    if (const auto* errors = std::get_if<headless::ReplayErrors>(&filmed)) {
-        js_last_game_problem(errors->messages.empty() ? "The last game could not be played again."
-                                                      : errors->messages.front().c_str());
+#ifdef SAPPERON_FILM_INSIDE
+    MemoryStore store;
+    StoredFileSystem files(store);
+#else
+    headless::MemoryFiles files;
+#endif
+    headless::ReplayErrors errors;
+    const Film film = headless::film_own_replay(replay, "the last game", run_program, files, errors);
+    if (!errors.messages.empty()) {
+        js_last_game_problem(errors.messages.front().c_str());
         return false;
     }
-    const Film& film = *std::get_if<Film>(&filmed);
     js_last_game(replay.c_str(), film.note.c_str(), vga_palette.data());
     for (const GifFrame& frame : gif_frames(film)) {
         js_last_game_frame(frame.x, frame.y, frame.width, frame.height, frame.transparent, frame.delay,

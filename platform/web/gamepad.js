@@ -9,8 +9,9 @@
 //
 // The browser tells of a pad only once one is connected (most browsers wait for
 // its first button press); from then until the last one goes, the page reads the
-// pads once a frame.  Without a pad nothing runs at all.
-(function () {
+// pads once a frame.  Without a pad nothing runs at all: the site fetches this
+// part when the first pad is connected (page.js), and it starts reading at once.
+var SapperonGamepad = function () {
   'use strict';
 
   // A stick counts as pushed past half its travel, and as let go again below
@@ -105,4 +106,5 @@
   window.addEventListener('gamepaddisconnected', (event) => {
     if (event.gamepad) pads.delete(event.gamepad.index);
   });
-})();
+  startReading();
+};

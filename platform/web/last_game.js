@@ -29,24 +29,7 @@
     problem: (message) => { given.problem = message; },
   };
 
-  // Resolves with what the script defines (its global `name`), fetching it once.
-  const scripts = {};
-  function loadScript(file, name) {
-    if (window[name]) return Promise.resolve(window[name]);
-    if (!scripts[file]) {
-      scripts[file] = new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = file;
-        script.onload = () => (window[name] ? resolve(window[name]) : reject(new Error(file)));
-        script.onerror = () => reject(new Error(file));
-        document.head.appendChild(script);
-      }).catch((error) => {
-        delete scripts[file];  // the next press tries again
-        throw error;
-      });
-    }
-    return scripts[file];
-  }
+  const loadScript = Module.sapperon.loadScript;
 
   async function save(scale) {
     let saveGame;

@@ -3,10 +3,15 @@
 and the spaces of its style sheet that CSS does not read.  The page looks and
 behaves as before: every run of white space in the markup keeps one character
 (the browser shows any run as one space), and the style sheet keeps every space
-that separates two values or words.
+that separates two values or words.  With --fragment it writes a piece of the
+page (a style sheet, then markup) the same way into a script that adds it to the
+page, in place of the script's '@SAPPERON_FRAGMENT_STYLE@' and
+'@SAPPERON_FRAGMENT_MARKUP@'.
 
-    minify_page.py PAGE OUTPUT"""
+    minify_page.py PAGE OUTPUT
+    minify_page.py --fragment FRAGMENT SCRIPT OUTPUT"""
 
+import json
 import re
 import sys
 
@@ -41,11 +46,29 @@ def minify_page(page):
     return ''.join(out)
 
 
+def script_with_fragment(script, fragment):
+    fragment = minify_page(fragment)
+    style = re.match(r'\s*<style>(.*?)</style>(.*)$', fragment, flags=re.S)
+    if not style:
+        sys.exit('minify_page.py: the fragment opens with no style sheet')
+    for place, text in (('STYLE', style.group(1)), ('MARKUP', style.group(2).strip())):
+        quoted = "'@SAPPERON_FRAGMENT_" + place + "@'"
+        if script.count(quoted) != 1:
+            sys.exit('minify_page.py: the script has no ' + quoted)
+        script = script.replace(quoted, json.dumps(text, ensure_ascii=False))
+    return script
+
+
 def main():
-    with open(sys.argv[1], encoding='utf-8') as page:
-        text = page.read()
-    with open(sys.argv[2], 'w', encoding='utf-8') as output:
-        output.write(minify_page(text))
+    read = lambda name: open(name, encoding='utf-8').read()
+    if sys.argv[1] == '--fragment':
+        text = script_with_fragment(read(sys.argv[3]), read(sys.argv[2]))
+        output_name = sys.argv[4]
+    else:
+        text = minify_page(read(sys.argv[1]))
+        output_name = sys.argv[2]
+    with open(output_name, 'w', encoding='utf-8') as output:
+        output.write(text)
 
 
 if __name__ == '__main__':

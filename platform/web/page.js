@@ -1,12 +1,11 @@
 // The page's side of the browser game: the keyboard, the canvas, the bell, the
 // highscore file in localStorage and the buttons around the screen.  The build puts
-// this script in front of the module's own (--pre-js), so the same script serves
+// this script in front of the module's own, so the same script serves
 // index.html and the single-file sapperon.html.
 (function () {
   'use strict';
 
   const FILE_NAME = 'SAPPERON.HIG';
-  const LARGEST_IMPORT = 65536;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -75,60 +74,6 @@
     event.preventDefault();  // no scrolling, no button presses: the key is the game's
     pushKey(code);
   });
-
-  // Typing on a touch screen: the Keyboard button focuses an input that cannot be
-  // seen, so that the screen's own keyboard comes up.  Keys that arrive as key
-  // events take the keydown path above, which cancels their input; what the screen
-  // keyboard only inserts (without a usable key event) comes here.  The input stays
-  // empty, except while the keyboard composes a word: then the difference between
-  // the old and the new composed text goes to the game as Backspaces and characters.
-  const typing = document.getElementById('typing');
-  const typingButton = document.getElementById('keyboard');
-  let composed = '';
-  let composing = false;
-
-  function pushText(text) {
-    for (const character of Array.from(text || '')) {
-      const code = characterCode(character);
-      if (code !== undefined) pushKey(code);
-    }
-  }
-
-  if (typing && typingButton) {
-    typingButton.addEventListener('pointerdown', (event) => event.preventDefault());  // the input keeps its focus
-    typingButton.addEventListener('click', () => {
-      if (document.activeElement === typing) typing.blur();
-      else typing.focus({ preventScroll: true });
-    });
-    typing.addEventListener('beforeinput', (event) => {
-      if (!event.cancelable || event.isComposing) return;  // a composition: see input below
-      event.preventDefault();
-      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') pushText(event.data);
-      else if (event.inputType === 'deleteContentBackward') pushKey(NAMED_KEYS.Backspace);
-      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pushKey(NAMED_KEYS.Enter);
-    });
-    typing.addEventListener('input', () => {
-      const now = Array.from(typing.value);
-      const before = Array.from(composed);
-      let same = 0;
-      while (same < now.length && same < before.length && now[same] === before[same]) same++;
-      for (let i = same; i < before.length; i++) {
-        if (characterCode(before[i]) !== undefined) pushKey(NAMED_KEYS.Backspace);
-      }
-      pushText(now.slice(same).join(''));
-      composed = typing.value;
-    });
-    typing.addEventListener('compositionstart', () => { composing = true; });
-    typing.addEventListener('compositionend', () => {
-      composing = false;
-      // The composed word is the game's now; the next one starts afresh.
-      setTimeout(() => {
-        if (composing) return;
-        typing.value = '';
-        composed = '';
-      });
-    });
-  }
 
   // Resolves when a key is waiting (if asked to) or after the time, whichever
   // comes first.
@@ -204,6 +149,61 @@
     event.stopImmediatePropagation();
     document.exitFullscreen();
   }, true);
+
+  // --- the page's optional parts --------------------------------------------------------
+  // Resolves with what the script defines (its global `name`), fetching it once;
+  // the single-file page has them all already.
+  const scripts = {};
+  function loadScript(file, name) {
+    if (window[name]) return Promise.resolve(window[name]);
+    if (!scripts[file]) {
+      scripts[file] = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = file;
+        script.onload = () => (window[name] ? resolve(window[name]) : reject(new Error(file)));
+        script.onerror = () => reject(new Error(file));
+        document.head.appendChild(script);
+      }).catch((error) => {
+        delete scripts[file];  // the next need tries again
+        throw error;
+      });
+    }
+    return scripts[file];
+  }
+
+  // A part that the site fetches the first time it is needed (touch.js, ...):
+  // started once, when it has come.
+  const started = {};
+  function startPart(file, name) {
+    if (!started[file]) started[file] = loadScript(file, name).then((start) => start(), () => { delete started[file]; });
+  }
+
+  // Taps on the picture (touch.js): what the game said of them, and the
+  // pointer's events on the picture, are kept until the part has come.
+  const taps = { grid: null, typing: false, waiting: [], handle: null, step: null };
+  function pointerEvent(event) {
+    if (taps.handle) {
+      taps.handle(event);
+      return;
+    }
+    // (a move only brings the part: what counts is where a press starts and ends)
+    if (event.type !== 'pointermove') taps.waiting.push(event);
+    if (event.type !== 'pointermove' || !started['touch.js']) startPart('touch.js', 'SapperonTouch');
+  }
+  for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchend'])
+    canvas.addEventListener(type, pointerEvent, { passive: false });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // A touch screen's taps and keys come at once (the key pad shows where the
+  // pointer is a finger), a gamepad's reading once one is connected.
+  const anyTouch = window.matchMedia('(any-pointer: coarse)');
+  const fingerFirst = window.matchMedia('(pointer: coarse)');
+  const touchParts = () => {
+    if (anyTouch.matches) startPart('touch.js', 'SapperonTouch');
+    if (fingerFirst.matches) startPart('touch-pad.js', 'SapperonTouchPad');
+  };
+  anyTouch.addEventListener('change', touchParts);
+  fingerFirst.addEventListener('change', touchParts);
+  window.addEventListener('gamepadconnected', () => startPart('gamepad.js', 'SapperonGamepad'));
 
   function showPixels(image, x, y) {
     context.putImageData(image, x, y);
@@ -417,13 +417,6 @@
     if (release) release();
   }
 
-  function toBase64(bytes) {
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(binary);
-  }
-
   function fromBase64(text) {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -471,184 +464,19 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  // A highscore file: 48 records of 128 bytes (more bytes may follow), three blocks
-  // of 16 for EASY, MEDIUM and HARD; in each record the time (digits, or 9999 for
-  // an empty place, filled up with spaces), the name, the date dd.mm.yyyy and the
-  // time of day hh:mm:ss.
-  const RECORD = 128;
-  const WHOLE_FILE = 48 * RECORD;
-  const LEVELS = ['EASY', 'MEDIUM', 'HARD'];
-
-  function field(bytes, record, from, width) {
-    const at = record * RECORD + from;
-    return String.fromCharCode.apply(null, bytes.subarray(at, at + width));
-  }
-
-  // Why the bytes are no highscore file, or null when they are one.
-  function fileProblem(bytes) {
-    if (bytes.length < WHOLE_FILE) return 'is ' + bytes.length + ' bytes long, less than a highscore file';
-    for (let r = 0; r < 48; r++) {
-      if (!/^[0-9]+ *$/.test(field(bytes, r, 0, 4))) return 'has no time in record ' + (r + 1);
-      if (!/^[0-9]{2}\.[0-9]{2}\.[0-9]{4}$/.test(field(bytes, r, 29, 10))) return 'has no date in record ' + (r + 1);
-      if (!/^[0-9]{2}:[0-9]{2}:[0-9]{2}$/.test(field(bytes, r, 39, 8))) return 'has no time of day in record ' + (r + 1);
-    }
-    return null;
-  }
-
-  function isEntry(bytes, record) { return field(bytes, record, 0, 4).trim() !== '9999'; }
-
-  // The entries (places 1 to 15) of each level, as the records' first 47 bytes.
-  function entries(bytes) {
-    return LEVELS.map((level, l) => {
-      const list = [];
-      for (let r = 16 * l; r < 16 * l + 15; r++) if (isEntry(bytes, r)) list.push(bytes.slice(r * RECORD, r * RECORD + 47));
-      return list;
-    });
-  }
-
-  function timeOf(record) { return parseInt(String.fromCharCode.apply(null, record.subarray(0, 4)), 10); }
-
-  function sameRecord(a, b) { return a.every((byte, i) => byte === b[i]); }
-
-  function emptyPlace() {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    const text = '9999' + 'Noname'.padEnd(25) + two(now.getDate()) + '.' + two(now.getMonth() + 1) + '.' +
-                 now.getFullYear() + two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds());
-    return Uint8Array.from(text, (c) => c.charCodeAt(0));
-  }
-
-  // The browser's own file with the imported entries added: per level the fastest
-  // 15 of both, in the order the game keeps (equal times: the browser's own first),
-  // an entry found in both counted once.
-  function merge(own, imported) {
-    const result = new Uint8Array(Math.max(own.length, WHOLE_FILE));
-    result.set(own);
-    const mine = entries(own);
-    const theirs = entries(imported);
-    for (let l = 0; l < LEVELS.length; l++) {
-      const all = mine[l].slice();
-      for (const record of theirs[l]) if (!all.some((kept) => sameRecord(kept, record))) all.push(record);
-      all.sort((a, b) => timeOf(a) - timeOf(b));  // a stable sort
-      for (let place = 0; place < 15; place++) {
-        const at = (16 * l + place) * RECORD;
-        result.fill(0, at, at + RECORD);
-        result.set(place < all.length ? all[place] : emptyPlace(), at);
-      }
-    }
-    return result;
-  }
-
-  function counts(bytes) {
-    return entries(bytes).map((list, l) => list.length + ' ' + LEVELS[l]).join(', ');
-  }
-
-  // The last import, while it can be undone: the stored values before and after it.
-  let undo = null;
-  const undoButton = document.getElementById('undo-import');
-
-  // change(value) gives the value to store instead of the stored one (null: none),
-  // or undefined to leave it; done(failure, before, after) hears how it went.
-  function storeUnderLock(change, done) {
-    return withLock(FILE_NAME, true, 5000, (failure) => {
-      const before = storeGet(FILE_NAME);
-      if (failure === 0) failure = before.failure;
-      if (failure !== 0) {
-        done(failure, before.value, undefined);
-        return;
-      }
-      const after = change(before.value);
-      if (after !== undefined) failure = after === null ? storeRemove(FILE_NAME) : storeSet(FILE_NAME, after);
-      done(failure, before.value, after);
-    }).catch(() => say('The game in another tab keeps the highscores busy; nothing was changed.'));
-  }
-
-  function failureText(failure) {
-    return failure === 61 ? 'The browser\u2019s storage is full' : 'This browser does not let the page use its storage';
-  }
-
-  function ownBytes(value) {
-    try {
-      const bytes = value === null ? null : fromBase64(value);
-      return bytes && !fileProblem(bytes) ? bytes : null;
-    } catch (error) {
-      return null;
-    }
-  }
-
-  function importBytes(name, imported) {
-    const problem = fileProblem(imported);
-    if (problem) {
-      say(name + ' ' + problem + '; nothing was imported.');
-      return;
-    }
-    const panel = document.getElementById('import-choice');
-    if (!panel) return;
-    panel.querySelector('p').textContent = name + ' holds ' + counts(imported) +
-        ' entries. Replace the highscores of this browser with them, or merge the two?';
-    panel.hidden = false;
-    const finish = (how) => {
-      panel.hidden = true;
-      canvas.focus({ preventScroll: true });
-      if (how === null) {
-        say('Nothing was imported.');
-        return;
-      }
-      // A stored value that is there but no longer a highscore file cannot be
-      // merged with: the import then replaces it, and says so.
-      let ownDamaged = false;
-      storeUnderLock((value) => {
-        const own = ownBytes(value);
-        ownDamaged = value !== null && own === null;
-        return toBase64(how === 'merge' && own ? merge(own, imported) : imported);
-      }, (failure, before, after) => {
-        if (failure !== 0) {
-          say(failureText(failure) + '; nothing was imported.');
-          return;
-        }
-        undo = { before, after };
-        if (undoButton) undoButton.hidden = false;
-        if (how === 'merge' && ownDamaged) {
-          say('The highscores of this browser were damaged, so ' + name +
-              ' replaced them instead of merging; Undo import brings them back.');
-          return;
-        }
-        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.');
-      });
-    };
-    panel.querySelector('[data-choice="replace"]').onclick = () => finish('replace');
-    panel.querySelector('[data-choice="merge"]').onclick = () => finish('merge');
-    panel.querySelector('[data-choice="cancel"]').onclick = () => finish(null);
-    panel.querySelector('[data-choice="merge"]').focus();
-  }
-
+  // The checking, merging and undoing of an import (highscore-import.js): a part of
+  // its own, fetched when a file is first chosen.
+  let importer = null;
   function importFile(file) {
-    if (file.size > LARGEST_IMPORT) {
-      say(file.name + ' is too large for a highscore file.');
-      return;
+    if (!importer) {
+      importer = loadScript('highscore-import.js', 'SapperonImport')
+        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, fileName: FILE_NAME }));
     }
-    file.arrayBuffer().then((buffer) => importBytes(file.name, new Uint8Array(buffer)),
-                            () => say(file.name + ' could not be read.'));
-  }
-
-  // Only while the scores are still what the import made them: a game saved since
-  // then keeps its entry.
-  function undoImport() {
-    if (!undo) return;
-    const last = undo;
-    storeUnderLock((value) => (value === last.after ? last.before : undefined), (failure, before, after) => {
-      if (failure !== 0) {
-        say(failureText(failure) + '; the import stays.');
-        return;
-      }
-      undo = null;
-      if (undoButton) undoButton.hidden = true;
-      say(after === undefined
-        ? 'The highscores have changed since the import, so undoing it would lose entries; the import stays.'
-        : 'The highscores are as they were before the import.');
+    importer.then((importChosen) => importChosen(file), () => {
+      importer = null;
+      say('The page could not load its import of highscores; nothing was imported.');
     });
   }
-  if (undoButton) undoButton.addEventListener('click', () => { undoButton.blur(); undoImport(); });
 
   const exportButton = document.getElementById('export');
   const importButton = document.getElementById('import');
@@ -678,7 +506,8 @@
   const FAULT = 'The game stopped because of an internal fault.';
 
   Module.sapperon = {
-    takeKey: () => (keys.length > 0 ? keys.shift() : -1),
+    // (a tap's next step when no key waits)
+    takeKey: () => (keys.length > 0 ? keys.shift() : taps.step ? taps.step() : -1),
     pushKey,
     nextRepeat,
     keysWaiting: () => keys.length,
@@ -696,6 +525,13 @@
     storeHold,
     storeLetGo,
     cp437High: CP437_HIGH,
+    characterCode,
+    // Until touch.js has come: what the game says of where it can be tapped.
+    taps,
+    setTapGrid: (grid) => { taps.grid = grid; },
+    tapGrid: () => taps.grid,
+    textEntry: (active) => { taps.typing = active; },
+    loadScript,
     // For the page's other parts: its message line, downloads.
     tell: say,
     download,
@@ -704,6 +540,7 @@
   Module.onAbort = () => showEnded(FAULT);
   window.addEventListener('unhandledrejection', () => showEnded(FAULT));
   measureCanvas();
+  touchParts();
   keeperDatabase();  // opened while the module loads, ready for the game's first look at its file
   canvas.focus({ preventScroll: true });  // screen readers then hand the keys to the game
 })();

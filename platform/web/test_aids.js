@@ -1,6 +1,6 @@
 // The browser tests' aids, in the tests' copy of the page only (the build's
 // test-site): "?mines=1,2,3" puts the mines of every game with that many mines on
-// exactly those cells.  The build puts this script after page.js (--pre-js).
+// exactly those cells.  The build puts this script after page.js.
 (function () {
   'use strict';
 

@@ -12,8 +12,11 @@
 // key and nothing else is waiting, so that every step starts from where the game
 // last said its cursor is, and a long way never overflows the key buffer.  While a
 // line is typed (textEntry) a tap on the picture brings up the screen's keyboard,
-// and the keyboard goes away when the typing is done.
-(function () {
+// and the keyboard goes away when the typing is done; what is typed there comes
+// here too.  The site fetches this part when a pointer first comes over the
+// picture, or at once on a touch screen (page.js keeps what the game said of its
+// grid until then, and the pointer's events, which this part then takes in turn).
+var SapperonTouch = function () {
   'use strict';
 
   const LONG_PRESS = 500;    // milliseconds
@@ -26,11 +29,11 @@
   const game = Module.sapperon;
   const canvas = document.getElementById('screen');
   const typing = document.getElementById('typing');
-  if (!game || !canvas) return;
+  const taps = game.taps;
 
-  let grid = null;        // the game's last word on where it can be tapped
+  let grid = taps.grid;   // the game's last word on where it can be tapped
   let goal = null;        // { column, row, then: the key at the end or 0, from: the cursor at the last step }
-  let typingWanted = false;
+  let typingWanted = taps.typing;
   let press = null;       // the finger or button held on a cell
 
   // --- from taps to keys ---------------------------------------------------------
@@ -73,11 +76,7 @@
     return key;
   }
 
-  const takeKey = game.takeKey;
-  game.takeKey = () => {
-    const key = takeKey();
-    return key >= 0 ? key : step();
-  };
+  taps.step = step;
 
   // No keys while the game's end or one of the page's panels covers the picture,
   // or while a name is typed.
@@ -193,10 +192,9 @@
     tapCell(cell, true);
   }
 
-  // --- the pointer's events ------------------------------------------------------------
-  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-
-  canvas.addEventListener('pointerdown', (event) => {
+  // --- the pointer's events (page.js hands them over) ------------------------------------
+  const handlers = {};
+  handlers.pointerdown = (event) => {
     if (!event.isPrimary) return;
     const mouse = event.pointerType === 'mouse';
     if (mouse && event.button !== 0 && event.button !== 2) return;
@@ -222,14 +220,14 @@
       press.ringTimer = setTimeout(showRing, RING_DELAY);
       press.longTimer = setTimeout(longPress, LONG_PRESS);
     }
-  });
+  };
 
-  canvas.addEventListener('pointermove', (event) => {
+  handlers.pointermove = (event) => {
     if (!press || event.pointerId !== press.id || press.fired) return;
     if (Math.hypot(event.clientX - press.x, event.clientY - press.y) > SLIDE) endPress();
-  });
+  };
 
-  canvas.addEventListener('pointerup', (event) => {
+  handlers.pointerup = (event) => {
     // While a name is typed a finger's tap brings up the screen's keyboard (a
     // pointerup may do that; a pointerdown may not).
     if (typingWanted && typing && event.pointerType !== 'mouse' && !panelUp()) {
@@ -240,19 +238,19 @@
     const cell = press.cell, fired = press.fired;
     endPress(fired ? 150 : 0);
     if (!fired) tapCell(cell, false);
-  });
+  };
 
   // Some browsers bring up the keyboard only from a touchend; cancelling it also
   // keeps the mouse events that follow a touch from giving the canvas the focus.
-  canvas.addEventListener('touchend', (event) => {
+  handlers.touchend = (event) => {
     if (!typingWanted || !typing || panelUp()) return;
     event.preventDefault();
     typing.focus({ preventScroll: true });
-  }, { passive: false });
+  };
 
-  canvas.addEventListener('pointercancel', (event) => {
+  handlers.pointercancel = (event) => {
     if (press && event.pointerId === press.id) endPress();
-  });
+  };
 
   // --- typing ----------------------------------------------------------------------------
   function textEntry(active) {
@@ -265,7 +263,59 @@
     }
   }
 
+  // Typing on a touch screen: the key pad's Keyboard button (touch_pad.js) focuses
+  // an input that cannot be seen, so that the screen's own keyboard comes up, as a
+  // tap on the picture does while a name is typed.  Keys that arrive as key
+  // events take page.js's keydown path, which cancels their input; what the screen
+  // keyboard only inserts (without a usable key event) comes here.  The input stays
+  // empty, except while the keyboard composes a word: then the difference between
+  // the old and the new composed text goes to the game as Backspaces and characters.
+  const BACKSPACE = 8;
+  let composed = '';
+  let composing = false;
+
+  function pushText(text) {
+    for (const character of Array.from(text || '')) {
+      const code = game.characterCode(character);
+      if (code !== undefined) game.pushKey(code);
+    }
+  }
+
+  if (typing) {
+    typing.addEventListener('beforeinput', (event) => {
+      if (!event.cancelable || event.isComposing) return;  // a composition: see input below
+      event.preventDefault();
+      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') pushText(event.data);
+      else if (event.inputType === 'deleteContentBackward') game.pushKey(BACKSPACE);
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') game.pushKey(ENTER);
+    });
+    typing.addEventListener('input', () => {
+      const now = Array.from(typing.value);
+      const before = Array.from(composed);
+      let same = 0;
+      while (same < now.length && same < before.length && now[same] === before[same]) same++;
+      for (let i = same; i < before.length; i++) {
+        if (game.characterCode(before[i]) !== undefined) game.pushKey(BACKSPACE);
+      }
+      pushText(now.slice(same).join(''));
+      composed = typing.value;
+    });
+    typing.addEventListener('compositionstart', () => { composing = true; });
+    typing.addEventListener('compositionend', () => {
+      composing = false;
+      // The composed word is the game's now; the next one starts afresh.
+      setTimeout(() => {
+        if (composing) return;
+        typing.value = '';
+        composed = '';
+      });
+    });
+  }
+
   game.setTapGrid = setTapGrid;
   game.tapGrid = () => grid;
   game.textEntry = textEntry;
-})();
+  // The pointer's events so far, then each as it comes.
+  for (const event of taps.waiting.splice(0)) handlers[event.type](event);
+  taps.handle = (event) => handlers[event.type](event);
+};

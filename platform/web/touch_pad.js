@@ -8,17 +8,31 @@
 // says (Module.sapperon.keyRepeat): only the key pressed last repeats, on a
 // schedule counted from its press, so that a late timer delays no later repeat.
 // Each finger is followed on its own (pointer capture): sliding over the d-pad
-// rolls from one arrow to the next, sliding off a key lets it go.
-(function () {
+// rolls from one arrow to the next, sliding off a key lets it go.  The site
+// fetches this part where the pointer is a finger (page.js), as the pad shows.
+var SapperonTouchPad = function () {
   'use strict';
 
   const ESC_HOLD = 700;  // milliseconds
   // The d-pad's middle cell of three is its hub, which presses nothing.
   const HUB = 1 / 3;
 
+  // The pad's style and keys (touch_pad.html, written in here by the build).
+  const style = document.createElement('style');
+  style.textContent = '@SAPPERON_FRAGMENT_STYLE@';
+  document.head.appendChild(style);
+  const typing = document.getElementById('typing');
+  if (!typing) return;
+  typing.insertAdjacentHTML('beforebegin', '@SAPPERON_FRAGMENT_MARKUP@');
   const keypad = document.getElementById('keypad');
   const arrows = document.getElementById('arrows');
-  if (!keypad || !arrows) return;
+  // Its Keyboard button brings up the screen's keyboard, and puts it away again.
+  const typingButton = document.getElementById('keyboard');
+  typingButton.addEventListener('pointerdown', (event) => event.preventDefault());  // the input keeps its focus
+  typingButton.addEventListener('click', () => {
+    if (document.activeElement === typing) typing.blur();
+    else typing.focus({ preventScroll: true });
+  });
   keypad.style.setProperty('--hold', ESC_HOLD + 'ms');
 
   const touches = new Map();  // pointer id -> { button, timer }
@@ -163,4 +177,4 @@
   document.addEventListener('visibilitychange', letAllGo);
   window.addEventListener('blur', letAllGo);
   keypad.addEventListener('contextmenu', (event) => event.preventDefault());
-})();
+};

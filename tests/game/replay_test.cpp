@@ -10,6 +10,7 @@
 #include "game/new_game.hpp"
 #include "game/replay_script.hpp"
 #include "platform/gif_writer.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/headless/replay_film.hpp"
 #include "platform/headless/script_driver.hpp"
 #include "platform/keys.hpp"
@@ -91,6 +92,17 @@ const PlayedGame games[] = {
      "given up after 3 seconds", true},
 };
 
+// The browser films the game's own replays with a reader of its own: it reads
+// them as the driver does.
+void expect_read_as_the_driver_reads(const std::string& replay) {
+    auto strict = headless::read_replay(replay, "r");
+    ASSERT_TRUE(std::holds_alternative<std::vector<headless::ScriptLine>>(strict));
+    const auto own = headless::read_own_replay(replay);
+    ASSERT_TRUE(own.has_value()) << replay;
+    EXPECT_TRUE(*own == headless::replay_lines(std::get<std::vector<headless::ScriptLine>>(std::move(strict))))
+        << replay;
+}
+
 class ReplayOfAGame : public ::testing::TestWithParam<PlayedGame> {};
 
 TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
@@ -114,6 +126,17 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
     const ScriptRun replayed = run(replay);
     ASSERT_EQ(replayed.status, 0) << replayed.errors << replay;
     EXPECT_TRUE(replayed.final_picture == end_picture) << replay;
+
+    // The browser's film of it is the driver's.
+    expect_read_as_the_driver_reads(replay);
+    headless::ReplayErrors errors;
+    headless::MemoryFiles files;
+    const Film browser = headless::film_own_replay(replay, "r", run_program, files, errors);
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+    auto driver = headless::film_replay(replay, "r", run_program);
+    ASSERT_TRUE(std::holds_alternative<Film>(driver));
+    EXPECT_FALSE(browser.frames.empty());
+    EXPECT_TRUE(browser == std::get<Film>(driver));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ReplayOfAGame, ::testing::ValuesIn(games),
@@ -138,6 +161,7 @@ TEST(ReplayScript, SetsTheBoardAndPressesEveryKeyAtItsTime) {
               "key Down 2\nwait 1.5\nkey Space\nkey Enter\nwait 59.5\nkey 0xE1\n");
     EXPECT_EQ(script.find("TEST MINES"), std::string::npos);
     EXPECT_NE(script.find("MEDIUM board, 16 x 16 with 40 mines, lost after 61 seconds"), std::string::npos);
+    expect_read_as_the_driver_reads(script);
 }
 
 // Plays a whole game the way a quick player would: along the rows, a flag on

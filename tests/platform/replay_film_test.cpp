@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/gif_writer.hpp"
+#include "platform/headless/memory_files.hpp"
 #include "platform/render.hpp"
 #include "shell/run_program.hpp"
 #include "tests/platform/temp_directory.hpp"
@@ -80,6 +81,23 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
     }
     EXPECT_EQ(errors_of(std::string(max_replay_bytes + 1, '#')).front(),
               "r: a replay is at most 4 MB; this file is larger");
+}
+
+// The browser reads only the replays the game wrote itself, with a reader of its
+// own (tests/game/replay_test.cpp: it reads them as read_replay does); a line of
+// another kind is refused.
+TEST(ReplayFile, TheBrowsersReaderRefusesWhatTheGameDoesNotWrite) {
+    const std::string top = "mines 1 2 3 4 5 6 7 8 9 10\nwait 0\nclock 2026-12-21 10:00:00\n";
+    ASSERT_TRUE(read_own_replay(top + "key Enter\n").has_value());
+    for (const char* line : {"snap out.png", "type abc", " key Enter", "key Nope", "key Enter x", "key Enter -2",
+                             "wait 1.5.2", "wait -1", "wait 0.0000001", "wait", "mines", "mines 0 1", "mines 631",
+                             "clock 2026-12-21", "clock 2026-12-21 10:00:xx"}) {
+        EXPECT_FALSE(read_own_replay(top + line + "\n").has_value()) << line;
+    }
+    ReplayErrors errors;
+    MemoryFiles files;
+    EXPECT_TRUE(film_own_replay(top + "snap out.png\n", "r", run_program, files, errors).frames.empty());
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"r: the replay is not one the game wrote"});
 }
 
 // The GIF, decoded with giflib: the picture after each frame, and its delay.

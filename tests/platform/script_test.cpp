@@ -101,6 +101,24 @@ TEST(ParseScript, KeysByName) {
     EXPECT_EQ(only<KeyLine>("key x").count, 1);
 }
 
+// The browser's film reads the key names of the game's own replays with a
+// reader of its own: every name key_name writes gives its key back.
+TEST(KeyNames, TheFilmReadsBackEveryNameTheGameWrites) {
+    std::vector<std::string> all = {keys::up,  keys::down,    keys::left,      keys::right,  keys::home,
+                                    keys::end, keys::page_up, keys::page_down, keys::insert, keys::del};
+    for (int code = 0; code < 256; ++code) all.emplace_back(1, static_cast<char>(code));
+    for (int n = 1; n <= 10; ++n) all.push_back(keys::function_key(n));
+    for (const std::string& key : all) {
+        const auto name = key_name(key);
+        ASSERT_TRUE(name.has_value());
+        EXPECT_EQ(key_of_key_name(*name), key) << *name;
+        EXPECT_EQ(key_from_name(*name), key) << *name;
+    }
+    for (const char* other : {"", "enter", "F0", "F11", "F01", "0x4", "0xfF", "0x4G", "ab", " "}) {
+        EXPECT_FALSE(key_of_key_name(other).has_value()) << other;
+    }
+}
+
 TEST(ParseScript, TypeTakesTheRestOfTheLineAfterOneSpace) {
     EXPECT_EQ(only<TypeLine>("type  Jo  Ü!  ").keys,
               (std::vector<std::string>{" ", "J", "o", " ", " ", "\x9A", "!", " ", " "}));

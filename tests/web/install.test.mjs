@@ -1,8 +1,9 @@
 // The browser game as an installable web app: once visited it starts and plays
 // with no network (its service worker keeps the page, the script and the module);
 // its manifest and icons are what an installing browser needs; the page offers
-// an Install button when the browser offers to install it; the single-file page
-// opened from disk stays a plain page.
+// an Install button when the browser offers to install it; the page's optional
+// parts come only when they are needed; the single-file page opened from disk
+// stays a plain page.
 //
 //   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
@@ -27,8 +28,8 @@ after(async () => {
 });
 
 // A fresh profile on a server of its own; faults of the page fail the test.
-async function open(t, url) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+async function open(t, url, contextOptions = { viewport: { width: 1024, height: 800 } }) {
+  const context = await browser.newContext(contextOptions);
   t.after(() => context.close());
   await addScreenReader(context);
   const page = await watchedPage(t, context);
@@ -38,6 +39,20 @@ async function open(t, url) {
 
 const menuEntry = (page, n) =>
   until(page, (i) => [0, 1, 2, 3].every((k) => window.sapperonScreen.pixel(240, 186 + 48 * k) === (k === i ? 4 : 7)), n);
+
+// A mouse click on the main menu's row n (from 0), which moves the menu there.
+async function clickMenuRow(page, n) {
+  const point = await page.evaluate((i) => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const v = Module.sapperon.view();
+    return { x: box.left + ((v.x + (320 * v.width) / v.pictureWidth) * box.width) / canvas.width,
+             y: box.top + ((v.y + ((196 + 48 * i) * v.height) / v.pictureHeight) * box.height) / canvas.height };
+  }, n);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
 
 test('once visited, the game starts and plays with no network', { timeout: 60000 }, async (t) => {
   const server = await serve(site);
@@ -54,6 +69,9 @@ test('once visited, the game starts and plays with no network', { timeout: 60000
   await menuEntry(page, 0);
   await page.keyboard.press('ArrowDown');
   await menuEntry(page, 1);
+  // The taps on the picture, which come with the first pointer over it, are kept too.
+  await clickMenuRow(page, 3);
+  await menuEntry(page, 3);
   // A query (the page's test aids use one) still finds the kept page.
   await page.goto(server.url + 'index.html?mines=1,2,3,4,5,6,7,8,9,10');
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
@@ -99,6 +117,46 @@ test('the page is an installable app with the game\u2019s icons, and says so whe
   await button.click();
   assert.equal(await page.evaluate(() => window.prompts), 1);
   assert.equal(await button.isVisible(), false);
+});
+
+test('the page fetches its optional parts only when they are needed', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  t.after(() => server.close());
+  const parts = ['touch.js', 'touch-pad.js', 'gamepad.js', 'highscore-import.js', 'install-button.js', 'save-game.js'];
+  const watch = (page) => {
+    const fetched = [];
+    page.on('request', (request) => {
+      const name = new URL(request.url()).pathname.slice(1);
+      if (parts.includes(name)) fetched.push(name);
+    });
+    return fetched;
+  };
+  // Played with keys at a desk: none of them.
+  const desk = await open(t, 'about:blank');
+  const atDesk = watch(desk.page);
+  await desk.page.goto(server.url + 'index.html');
+  await until(desk.page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  await desk.page.keyboard.press('ArrowDown');
+  await menuEntry(desk.page, 1);
+  await desk.page.waitForTimeout(200);
+  assert.deepEqual(atDesk, []);
+  // The mouse over the picture brings the taps, and its first click counts.
+  await clickMenuRow(desk.page, 2);
+  await menuEntry(desk.page, 2);
+  assert.deepEqual(atDesk, ['touch.js']);
+  // A gamepad brings its part once it is connected.
+  await desk.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  await until(desk.page, () => !!window.SapperonGamepad);
+  assert.deepEqual(atDesk, ['touch.js', 'gamepad.js']);
+
+  // A phone gets its taps and its key pad at once.
+  const phone = await open(t, 'about:blank', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
+                                               isMobile: true });
+  const onPhone = watch(phone.page);
+  await phone.page.goto(server.url + 'index.html');
+  await until(phone.page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  await until(phone.page, () => !!window.SapperonTouch && !!window.SapperonTouchPad);
+  assert.deepEqual(onPhone.sort(), ['touch-pad.js', 'touch.js']);
 });
 
 test('the single-file page from disk is a plain page, with no manifest and no worker', { timeout: 60000 }, async (t) => {

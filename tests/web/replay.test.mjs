@@ -301,3 +301,22 @@ test('the single-file page opened from disk saves the last game as well', async 
   const files = await save(page);
   checkSaved(t, files, 'sapperon-001', final, { testMines: true });
 });
+
+test('the single-file page saves a won game as the site does (its film keeps the highscores in memory)', async (t) => {
+  const page = await open(t, { url: pathToFileURL(join(site, 'sapperon.html')).href + '?mines=' + MINES, clock: true });
+  // As in the site's won game: keys well inside the clock's seconds.
+  await page.clock.pauseAt(await page.evaluate(() => Math.ceil(Date.now() / 1000) * 1000 + 1300));
+  const press = async (key) => {
+    await page.clock.runFor(30);
+    await page.keyboard.press(key);
+  };
+  await startGame(page);
+  for (let i = 0; i < 8; i++) await press('ArrowRight');
+  for (let i = 0; i < 8; i++) await press('ArrowDown');
+  await press('Enter');
+  await until(page, () => window.sapperonScreen.graphicsText(160, 472, 3) === ' 0 ');
+  await page.clock.resume();
+  const final = await picture(page);
+  const files = await save(page);
+  checkSaved(t, files, 'sapperon-001', final, { testMines: true });
+});
