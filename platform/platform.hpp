@@ -3,7 +3,6 @@
 // graphics screens, the keyboard, the clock, random numbers, the bell, the pause,
 // the record file, the voice and where the screen can be tapped.  Backends (a window, a browser tab, a script)
 // implement it.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +43,29 @@ struct LocalTime {
     int year = 2000, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
     double fraction = 0;  // of the current second, 0 <= fraction < 1
+};
+
+// A question a backend can ask the program, and whoever answers it while the
+// program runs: false while nobody does.
+template <typename Answer>
+class ProgramQuestion {
+public:
+    class Answerer {
+    public:
+        [[nodiscard]] virtual Answer answer() const = 0;
+
+    protected:
+        Answerer() = default;
+        Answerer(const Answerer&) = default;
+        Answerer& operator=(const Answerer&) = default;
+        ~Answerer() = default;
+    };
+    void answered_by(const Answerer* answerer) { answerer_ = answerer; }
+    explicit operator bool() const { return answerer_ != nullptr; }
+    Answer operator()() const { return answerer_->answer(); }
+
+private:
+    const Answerer* answerer_ = nullptr;
 };
 
 class Platform {
@@ -124,10 +146,10 @@ public:
     // Set by the program: the replay of the last game played (a script of the
     // headless driver), or nothing before the first game.  Backends call it when
     // the player asks to keep the game.
-    std::function<std::optional<std::string>()> last_game_replay;
+    ProgramQuestion<std::optional<std::string>> last_game_replay;
     // Set by the program: whether the last game is over (won, lost or given up), so
     // that a backend may offer to keep it.  Cheap enough to ask at every poll.
-    std::function<bool()> last_game_over;
+    ProgramQuestion<bool> last_game_over;
 
 protected:
     // The backend's clock: the local date and time of day now.

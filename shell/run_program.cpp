@@ -105,22 +105,32 @@ void run_screens(Program& program, Screen first) {
 
 void run_program(Platform& platform) {
     Program program(platform);
-    // The backends may ask for the last game's replay while the program runs.
-    struct LastGameShown {
-        Platform& platform;
-        ~LastGameShown() {
-            platform.last_game_replay = nullptr;
-            platform.last_game_over = nullptr;
+    // The backends may ask about the last game while the program runs: its replay
+    // and whether it is over.
+    struct Replay final : ProgramQuestion<std::optional<std::string>>::Answerer {
+        const GameRecord& record;
+        explicit Replay(const GameRecord& last) : record(last) {}
+        [[nodiscard]] std::optional<std::string> answer() const override {
+            if (!record.exists) return std::nullopt;
+            return replay_script(record);
         }
-    } shown{platform};
-    platform.last_game_replay = [&program]() -> std::optional<std::string> {
-        if (!program.game.record.exists) return std::nullopt;
-        return replay_script(program.game.record);
-    };
-    platform.last_game_over = [&program] {
-        const GameRecord& record = program.game.record;
-        return record.exists && (record.outcome != GameOutcome::in_play || record.abandoned());
-    };
+    } replay{program.game.record};
+    struct Over final : ProgramQuestion<bool>::Answerer {
+        const GameRecord& record;
+        explicit Over(const GameRecord& last) : record(last) {}
+        [[nodiscard]] bool answer() const override {
+            return record.exists && (record.outcome != GameOutcome::in_play || record.abandoned());
+        }
+    } over{program.game.record};
+    struct Answered {
+        Platform& platform;
+        ~Answered() {
+            platform.last_game_replay.answered_by(nullptr);
+            platform.last_game_over.answered_by(nullptr);
+        }
+    } answered{platform};
+    platform.last_game_replay.answered_by(&replay);
+    platform.last_game_over.answered_by(&over);
     run_screens(program, Screen::start_up);
 }
 

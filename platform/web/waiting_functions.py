@@ -26,7 +26,11 @@ makes them:
     look-alike functions into one that takes the function to call) reaches what
     each caller hands in, and one of two pointers (a select) either;
   - any other call through a pointer reaches every function of that type in the
-    table.
+    table;
+  - but the handlers that the C++ library calls through pointers of its own (the
+    one operator new calls when memory runs out, the one std::terminate calls)
+    are its defaults, which never wait, unless the module can set them
+    (std::set_new_handler, std::set_terminate).
 So the list errs only towards too many functions, never too few."""
 
 import collections
@@ -37,6 +41,13 @@ DEFAULT_WAITS = ['js_wait', 'js_store_hold']
 # Called from the page's JavaScript for calls that pass 64-bit values through
 # invoke_*: always able to suspend, like the calls they stand for.
 ALWAYS = ['dynCall_*', 'legalstub$dynCall_*']
+
+# The library's functions that call a handler through a pointer, and the
+# function that would set the handler.
+LIBRARY_HANDLERS = {
+    'operator new(unsigned long)': 'std::set_new_handler(void (*)())',
+    'std::__terminate(void (*)())': 'std::set_terminate(void (*)())',
+}
 
 INVOKE_TYPES = {'i': 'i32', 'j': 'i64', 'f': 'f32', 'd': 'f64'}
 
@@ -256,28 +267,40 @@ class Module:
             origins = pointer_origins(ops[-1], assigned, self.param_count[current])
             self.pointer_calls[current].append((self.types[m.group(1)], origins))
 
+    def image(self):
+        """The memory's first contents as (address of the first word, [words]):
+        the data segments in place, zero between them (the optimiser leaves runs
+        of zeros out of the segments, a vtable's offset to the top and its empty
+        type information among them)."""
+        if not self.memory:
+            return 0, []
+        start = min(self.memory) // 4 * 4
+        end = max(base + len(data) for base, data in self.memory.items())
+        contents = bytearray(end - start + 3)
+        for base, data in self.memory.items():
+            contents[base - start:base - start + len(data)] = data
+        return start, [int.from_bytes(contents[k:k + 4], 'little') for k in range(0, end - start, 4)]
+
     def vtables(self):
         """The address of each vtable's first slot (what an object of its class
         holds) -> [(offset, function)].  A vtable is a run of table indices after
         the offset to the top of the object (zero, or negative for a base's vtable
         inside a derived one's) and the type information's address (or zero)."""
         found = {}
-        for base, data in self.memory.items():
-            first = (-base) % 4
-            words = [int.from_bytes(data[k:k + 4], 'little') for k in range(first, len(data) - 3, 4)]
-            start = None
-            for k, word in enumerate(words):
-                if word not in self.table:
-                    start = None
+        start_address, words = self.image()
+        start = None
+        for k, word in enumerate(words):
+            if word not in self.table:
+                start = None
+                continue
+            if start is None:
+                if k < 2 or not (words[k - 2] == 0 or words[k - 2] >= 1 << 31):
                     continue
-                if start is None:
-                    if k < 2 or not (words[k - 2] == 0 or words[k - 2] >= 1 << 31):
-                        continue
-                    if words[k - 1] != 0 and words[k - 1] < self.lowest_address:
-                        continue
-                    start = k
-                    slots = found[base + first + 4 * k] = []
-                slots.append((4 * (k - start), self.table[word]))
+                if words[k - 1] != 0 and words[k - 1] < self.lowest_address:
+                    continue
+                start = k
+                slots = found[start_address + 4 * k] = []
+            slots.append((4 * (k - start), self.table[word]))
         return found
 
     def static_words(self, vtables):
@@ -285,12 +308,8 @@ class Module:
         a static object's vtable pointer is one of them, and so is a function
         pointer kept in a static table."""
         inside = {address + offset for address, held in vtables.items() for offset, _ in held}
-        words = set()
-        for base, data in self.memory.items():
-            first = (-base) % 4
-            words.update(int.from_bytes(data[k:k + 4], 'little') for k in range(first, len(data) - 3, 4)
-                         if base + k not in inside)
-        return words
+        start_address, words = self.image()
+        return {word for k, word in enumerate(words) if start_address + 4 * k not in inside}
 
     def call_graph(self, vtables, taken):
         """Who calls whom, where a call through a vtable reaches only the given
@@ -312,7 +331,11 @@ class Module:
         any_slot = collections.defaultdict(set)
         for (kind, _), names in slots.items():
             any_slot[kind] |= names
+        defined = {unescape(name) for name in self.function_type}
+        default_handlers = {name for name, setter in LIBRARY_HANDLERS.items() if setter not in defined}
         for caller, calls in self.pointer_calls.items():
+            if unescape(caller) in default_handlers:
+                continue
             for kind, origins in calls:
                 for origin in origins:
                     if origin is None:
