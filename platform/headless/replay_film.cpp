@@ -209,41 +209,41 @@ std::int64_t wait_microseconds(std::string_view text) {
     return value < 0 || text.size() > 6 ? -1 : value;
 }
 
-// One line the game writes in a replay, or nothing.
-std::optional<ReplayLine> own_line(std::string_view rest) {
-    ReplayLine line;
+// `line` made one of the lines the game writes in a replay; false when the text
+// is none of them.
+bool read_own_line(std::string_view rest, ReplayLine& line) {
     const std::string_view word = next_word(rest);
     if (word == "key") {
         auto key = key_of_key_name(next_word(rest));
         line.value = rest.empty() ? 1 : digits_of(rest);
-        if (!key || line.value < 0) return std::nullopt;
+        if (!key || line.value < 0) return false;
         line.kind = ReplayLine::Kind::key;
         line.key = std::move(*key);
-        return line;
+        return true;
     }
     if (word == "wait") {
+        line.kind = ReplayLine::Kind::wait;
         line.value = wait_microseconds(rest);
-        if (line.value < 0) return std::nullopt;
-        return line;
+        return line.value >= 0;
     }
     // The cells of the mines, or the clock's date and time ("2031-03-05 09:08:07").
     std::vector<int> numbers;
     while (!rest.empty()) {
         numbers.push_back(digits_of(next_word(rest, " -:")));
-        if (numbers.back() < 0) return std::nullopt;
+        if (numbers.back() < 0) return false;
     }
     if (word == "mines" && !numbers.empty() &&
         std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= max_cell_number; })) {
         line.kind = ReplayLine::Kind::mines;
         line.cells = std::move(numbers);
-        return line;
+        return true;
     }
     if (word == "clock" && numbers.size() == 6) {
         line.kind = ReplayLine::Kind::clock;
         line.clock = {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
-        return line;
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 // Films the lines of the replay `name`, its files `files`; what kept the film
@@ -298,10 +298,8 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
         if (line.empty() || line[0] == '#') continue;
-        auto read = own_line(line);
-        if (!read) return std::nullopt;
-        read->number = number;
-        lines.push_back(std::move(*read));
+        lines.emplace_back().number = number;
+        if (!read_own_line(line, lines.back())) return std::nullopt;
     }
     return lines;
 }

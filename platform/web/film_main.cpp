@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/film.hpp"
@@ -48,27 +47,33 @@ namespace {
 class MemoryStore final : public ValueStore {
 public:
     std::optional<std::string> get(const std::string& name) override {
-        const auto found = find(name);
-        if (found == values_.end()) return std::nullopt;
-        return found->second;
+        const std::size_t at = find(name);
+        if (at == names_.size()) return std::nullopt;
+        return values_[at];
     }
     void set(const std::string& name, const std::string& value) override {
-        if (const auto found = find(name); found != values_.end()) {
-            found->second = value;
+        const std::size_t at = find(name);
+        if (at == names_.size()) {
+            names_.push_back(name);
+            values_.push_back(value);
         } else {
-            values_.emplace_back(name, value);
+            values_[at] = value;
         }
     }
     void remove(const std::string& name) override {
-        if (const auto found = find(name); found != values_.end()) values_.erase(found);
+        const auto at = static_cast<std::ptrdiff_t>(find(name));
+        if (at == static_cast<std::ptrdiff_t>(names_.size())) return;
+        names_.erase(names_.begin() + at);
+        values_.erase(values_.begin() + at);
     }
 
 private:
-    using Values = std::vector<std::pair<std::string, std::string>>;
-    Values::iterator find(const std::string& name) {
-        return std::find_if(values_.begin(), values_.end(), [&](const auto& value) { return value.first == name; });
+    // Where the name is in names_, or names_.size().
+    std::size_t find(const std::string& name) const {
+        return static_cast<std::size_t>(std::find(names_.begin(), names_.end(), name) - names_.begin());
     }
-    Values values_;
+    std::vector<std::string> names_;   // (two lists, not one of pairs: the module has their code already)
+    std::vector<std::string> values_;  // of each name
 };
 
 }  // namespace

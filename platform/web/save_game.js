@@ -1,12 +1,14 @@
 // "Save last game" itself, which the page fetches the first time a game is saved
 // (last_game.js keeps what the game hands over until then): the replay and the
 // film become sapperon-NNN.replay and sapperon-NNN.gif.  The film module
-// (sapperon-film) plays the replay again as the driver does and hands over the
+// (sapperon-film, loaded by film_module.js, which the site's save-game.js has in
+// front of this) plays the replay again as the driver does and hands over the
 // GIF's frames, the first whole and then each changed rectangle with its delay;
 // omggif's GifWriter writes them in the game's 16 colours.  The site fetches the
 // film module and the writer (gif-writer.js) the first time they are needed, and
 // its service worker keeps all three for playing offline; the single-file page
-// carries them.  The files are numbered with a counter kept in localStorage.
+// carries the writer and films in its game's own module.  The files are
+// numbered with a counter kept in localStorage.
 // save(scale, page): page is { game: the module, given: what it handed over,
 // loadScript }.
 var SapperonSaveGame = (function () {
@@ -18,32 +20,6 @@ var SapperonSaveGame = (function () {
   let unsaved = 0;     // the counter, where localStorage cannot keep it
   let module = null;   // the game's module
   let loadScript = null;
-
-  let filmModule = null;
-  function loadFilm() {
-    if (!filmModule) {
-      filmModule = loadScript('sapperon-film.js', 'SapperonFilm')
-        .then((make) => make({ sapperon: { lastGame: module.sapperon.lastGame } }))
-        .catch((error) => {
-          filmModule = null;
-          throw error;
-        });
-    }
-    return filmModule;
-  }
-
-  // The film of the replay, through the film module.
-  async function filmOf(text) {
-    const filmer = await loadFilm();
-    const bytes = new TextEncoder().encode(text + '\0');
-    const at = filmer._malloc(bytes.length);
-    filmer.HEAPU8.set(bytes, at);
-    try {
-      return filmer._sapperon_film_replay(at) !== 0;
-    } finally {
-      filmer._free(at);
-    }
-  }
 
   // Every pixel of the frame as a square of scale x scale.
   function scaled(frame, scale) {
@@ -122,13 +98,14 @@ var SapperonSaveGame = (function () {
       // The single-file page films at once; the site's game hands over the replay.
       filmed = module._sapperon_save_last_game() !== 0;
       if (filmed && !given.film && given.replay !== null) {
+        // (the site's film module: film_module.js, which only the site's save-game.js has)
         filmed = false;
         try {
-          await loadFilm();
+          await SapperonFilmModule.load(loadScript, module.sapperon.lastGame);
         } catch (error) {
           unfilmed = 'the page could not load its film module';
         }
-        if (!unfilmed) filmed = await filmOf(given.replay);
+        if (!unfilmed) filmed = await SapperonFilmModule.film(given.replay);
       }
     } catch (error) {
       given.problem = 'The last game could not be played again.';
