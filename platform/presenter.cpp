@@ -57,6 +57,69 @@ DirtyRect changed_bands(const std::uint8_t* now, const std::uint8_t* before, int
     return changed;
 }
 
+// The first pixel from x up to `end` that is not `colour`, or end.
+int end_of_colour(const std::uint8_t* row, int x, int end, std::uint8_t colour) {
+    const std::uint64_t all = colour * 0x0101010101010101ULL;
+    for (; x + 8 <= end; x += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word != all) break;
+    }
+    while (x < end && row[x] == colour) ++x;
+    return x;
+}
+
+// The rectangles of `part` that are one colour in the picture, at least
+// solid_width pixels wide and solid_height high: each row's runs of one colour
+// that long, the rows below one another with the same runs taken together.
+void find_solid_runs(const std::uint8_t* picture, int width, const DirtyRect& part,
+                     std::vector<Presenter::Solid>& solids) {
+    constexpr int window = Presenter::solid_width / 2;  // a run that long holds a whole window
+    const auto too_low = [](const Presenter::Solid& solid) {
+        return solid.rect.y2 - solid.rect.y1 + 1 < Presenter::solid_height;
+    };
+    std::size_t above = solids.size();  // the runs of the row above
+    for (int y = part.y1; y <= part.y2; ++y) {
+        const std::uint8_t* row = picture + static_cast<std::ptrdiff_t>(y) * width;
+        const std::size_t row_first = solids.size();
+        int x = part.x1;
+        while (x <= part.x2) {
+            // The next window of the row, from a multiple of its width, that is one colour.
+            int from = ((x + window - 1) / window) * window;
+            while (from + window - 1 <= part.x2 && end_of_colour(row, from, from + window, row[from]) < from + window) {
+                from += window;
+            }
+            if (from + window - 1 > part.x2) break;
+            const std::uint8_t colour = row[from];
+            int x1 = from;
+            while (x1 > x && row[x1 - 1] == colour) --x1;
+            const int x2 = end_of_colour(row, from + window, part.x2 + 1, colour) - 1;
+            if (x2 - x1 + 1 >= Presenter::solid_width) solids.push_back({{x1, y, x2, y}, colour});
+            x = x2 + 1;
+        }
+        const std::size_t count = solids.size() - row_first;
+        const auto same = [](const Presenter::Solid& a, const Presenter::Solid& b) {
+            return a.rect.x1 == b.rect.x1 && a.rect.x2 == b.rect.x2 && a.colour == b.colour;
+        };
+        if (count > 0 && row_first - above == count && solids[above].rect.y2 == y - 1 &&
+            std::equal(solids.begin() + static_cast<std::ptrdiff_t>(above),
+                       solids.begin() + static_cast<std::ptrdiff_t>(row_first),
+                       solids.begin() + static_cast<std::ptrdiff_t>(row_first), same)) {
+            for (std::size_t i = above; i < row_first; ++i) solids[i].rect.y2 = y;
+            solids.resize(row_first);
+        } else {
+            // The rows above are done: only their tall runs stay.
+            const auto end = std::remove_if(solids.begin() + static_cast<std::ptrdiff_t>(above),
+                                            solids.begin() + static_cast<std::ptrdiff_t>(row_first), too_low);
+            const auto kept = static_cast<std::size_t>(end - solids.begin());
+            solids.erase(end, solids.begin() + static_cast<std::ptrdiff_t>(row_first));
+            above = kept;
+        }
+    }
+    solids.erase(std::remove_if(solids.begin() + static_cast<std::ptrdiff_t>(above), solids.end(), too_low),
+                 solids.end());
+}
+
 }  // namespace
 
 BlinkPhase blink_phase_at(std::uint64_t milliseconds) {
@@ -88,6 +151,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
     full_ = false;
     mode_ = mode;
     parts_.clear();
+    solids_.clear();
     const int width = picture_width(mode);
     const int height = picture_height(mode);
     const DirtyRect whole{0, 0, width - 1, height - 1};
@@ -103,6 +167,9 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         if (dirty.empty() || dirty.y1 >= height) return {};
         const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
         const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
+        if (solids_wanted_) {
+            for (const DirtyRect& part : parts_) find_solid_runs(graphics_pixels_, width, part, solids_);
+        }
         const int drawn_width = drawn.x2 - drawn.x1 + 1;
         for (int y = drawn.y1; y <= drawn.y2; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
@@ -127,6 +194,9 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
     } else {
         // Only the part that differs from the picture shown before.
         changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_);
+        if (solids_wanted_) {
+            for (const DirtyRect& part : parts_) find_solid_runs(image.pixels.data(), width, part, solids_);
+        }
     }
     text_picture_ = std::move(image.pixels);
     return changed;

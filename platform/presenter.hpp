@@ -50,6 +50,18 @@ public:
     // leave out what the screens drew again with the same pixels and the rows
     // between changes far apart, such as a cell and the status line.
     [[nodiscard]] const std::vector<DirtyRect>& changed_parts() const { return parts_; }
+    // Large rectangles of a single colour among the parts of the last update, found
+    // when asked for: a display that fills them itself need not copy their pixels.
+    // Each is at least solid_width pixels wide and solid_height rows high; none
+    // when the whole picture changed.
+    struct Solid {
+        DirtyRect rect;
+        std::uint8_t colour = 0;
+    };
+    static constexpr int solid_width = 64;
+    static constexpr int solid_height = 8;
+    void find_solids(bool wanted) { solids_wanted_ = wanted; }
+    [[nodiscard]] const std::vector<Solid>& changed_solids() const { return solids_; }
     // The picture of the last update.
     [[nodiscard]] PictureView picture() const;
     // A copy of that picture, for a screenshot.
@@ -65,6 +77,8 @@ private:
     const std::uint8_t* graphics_pixels_ = nullptr;
     std::vector<std::uint8_t> graphics_shown_;  // the graphics screen as the last update returned it
     std::vector<DirtyRect> parts_;
+    std::vector<Solid> solids_;
+    bool solids_wanted_ = false;
     VideoMode mode_ = VideoMode::text;
     BlinkPhase phase_;
     bool full_ = true;

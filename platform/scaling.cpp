@@ -111,6 +111,52 @@ ScreenArea fit_screen(int display_width, int display_height, ScaleMode mode) {
     return area;
 }
 
+void fill_pixels(std::uint32_t* out, std::ptrdiff_t pitch, int width, int height, std::uint32_t colour) {
+    if (width <= 0 || height <= 0) return;
+    const auto count = static_cast<std::size_t>(width);
+    if (!can_stream || static_cast<long>(width) * height < streamed_pixels) {
+        for (int y = 0; y < height; ++y) std::fill_n(out + y * pitch, count, colour);
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = out + y * pitch;
+        std::size_t i = 0;
+        for (; i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15U) != 0; ++i) row[i] = colour;
+        for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), four);
+        for (; i < count; ++i) row[i] = colour;
+    }
+    end_streaming();
+#endif
+}
+
+void subtract_rects(const PixelRect& whole, const std::vector<PixelRect>& holes, std::vector<PixelRect>& out) {
+    std::vector<int> edges{whole.y, whole.y + whole.height};
+    for (const PixelRect& hole : holes) {
+        edges.push_back(hole.y);
+        edges.push_back(hole.y + hole.height);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<PixelRect> across;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i];
+        const int bottom = edges[i + 1];
+        across.clear();
+        for (const PixelRect& hole : holes) {
+            if (hole.y <= top && hole.y + hole.height >= bottom) across.push_back(hole);
+        }
+        std::sort(across.begin(), across.end(), [](const PixelRect& a, const PixelRect& b) { return a.x < b.x; });
+        int x = whole.x;
+        for (const PixelRect& hole : across) {
+            if (hole.x > x) out.push_back({x, top, hole.x - x, bottom - top});
+            x = std::max(x, hole.x + hole.width);
+        }
+        if (x < whole.x + whole.width) out.push_back({x, top, whole.x + whole.width - x, bottom - top});
+    }
+}
+
 Scaler::Axis Scaler::make_axis(int source, int output) {
     Axis axis;
     axis.source = source;
@@ -226,6 +272,28 @@ int Scaler::Axis::last_touching(int source_last) const {
     const auto it =
         std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.first <= source_last; });
     return static_cast<int>(it - taps.begin()) - 1;
+}
+
+int Scaler::Axis::first_within(int source_first) const {
+    const auto it =
+        std::partition_point(taps.begin(), taps.end(), [&](const Tap& tap) { return tap.first < source_first; });
+    return static_cast<int>(it - taps.begin());
+}
+
+int Scaler::Axis::last_within(int source_last) const {
+    const auto it = std::partition_point(taps.begin(), taps.end(),
+                                         [&](const Tap& tap) { return tap.first + tap.count - 1 <= source_last; });
+    return static_cast<int>(it - taps.begin()) - 1;
+}
+
+PixelRect Scaler::inside(const DirtyRect& rect) const {
+    if (rect.empty() || x_.taps.empty() || y_.taps.empty()) return {};
+    const int x1 = x_.first_within(rect.x1);
+    const int x2 = x_.last_within(rect.x2);
+    const int y1 = y_.first_within(rect.y1);
+    const int y2 = y_.last_within(rect.y2);
+    if (x2 < x1 || y2 < y1) return {};
+    return {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
 }
 
 PixelRect Scaler::affected(const DirtyRect& changed) const {

@@ -46,6 +46,15 @@ struct PixelRect {
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// Fills `height` rows of `width` pixels from `out` (pitch counts pixels per row)
+// with one colour; a large rectangle is written past the processor's caches
+// where it can.
+void fill_pixels(std::uint32_t* out, std::ptrdiff_t pitch, int width, int height, std::uint32_t colour);
+
+// Adds to `out` the parts of `whole` outside `holes` (rectangles inside it that do
+// not overlap) as rectangles that do not overlap, band of rows by band of rows.
+void subtract_rects(const PixelRect& whole, const std::vector<PixelRect>& holes, std::vector<PixelRect>& out);
+
 // Scales an indexed picture into an area, a rectangle at a time.  Colours are
 // 32-bit values in whatever byte order the target uses: mixing works on each of
 // the four bytes alike.
@@ -59,6 +68,8 @@ public:
     // The area pixels that depend on the picture pixels in `changed` (inclusive
     // picture coordinates); relative to the area's top-left corner.
     [[nodiscard]] PixelRect affected(const DirtyRect& changed) const;
+    // The area pixels that depend on the picture pixels in `rect` alone.
+    [[nodiscard]] PixelRect inside(const DirtyRect& rect) const;
     // Writes the area pixels of `rect` (from affected()): out points at the
     // target's pixel for rect's top-left corner, pitch counts pixels per row.
     // Enlarging, every area pixel mixes at most two picture pixels along each
@@ -86,6 +97,8 @@ private:
         int source = 0;
         [[nodiscard]] int first_touching(int source_first) const;
         [[nodiscard]] int last_touching(int source_last) const;
+        [[nodiscard]] int first_within(int source_first) const;
+        [[nodiscard]] int last_within(int source_last) const;
     };
     static Axis make_axis(int source, int output);
 

@@ -42,18 +42,17 @@ void start_video() {
     throw WindowError(first_error.empty() ? std::string("no display") : first_error);
 }
 
-// The window's surface is new memory, which the kernel would hand over a page at a
-// time as the first picture is drawn; asked for in one go, it comes sooner.
-void prepare_pixels(const SDL_Surface* surface) {
+// The window's pixels are new memory, which the kernel would hand over a page at
+// a time as the first picture is drawn; asked for in one go, it comes sooner.
+void prepare_pixels(void* memory, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    auto* pixels = static_cast<std::uint8_t*>(memory);
     const std::uintptr_t into_page = reinterpret_cast<std::uintptr_t>(pixels) & (page - 1);
-    const std::size_t size =
-        into_page + static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
-    (void)madvise(pixels - into_page, size, MADV_POPULATE_WRITE);  // only a hint
+    (void)madvise(pixels - into_page, into_page + bytes, MADV_POPULATE_WRITE);  // only a hint
 #else
-    (void)surface;
+    (void)memory;
+    (void)bytes;
 #endif
 }
 
@@ -104,10 +103,13 @@ Window::Window(ScaleMode scale_mode) : scale_mode_(scale_mode) {
     }
     SDL_SetWindowMinimumSize(window_, Framebuffer::width, Framebuffer::height);
     set_icon(window_);
+    shared_ = SharedImage::open(window_);
+    presenter_.find_solids(shared_ != nullptr);
     SDL_StartTextInput();
 }
 
 Window::~Window() {
+    shared_.reset();
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -126,11 +128,39 @@ void Window::toggle_full_screen() {
     full_redraw_ = true;
 }
 
+bool Window::attach_shared_image() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const bool resized = width != shared_->width() || height != shared_->height();
+    if (!resized && !full_redraw_) return true;
+    if (!shared_->fit(width, height)) return false;
+    if (resized) {
+        prepare_pixels(shared_->pixels(),
+                       static_cast<std::size_t>(shared_->pitch()) * 4 * static_cast<std::size_t>(height));
+    }
+    canvas_ = {shared_->pixels(), shared_->pitch(), width, height};
+    // xRGB, as SDL maps the colours for a window of this kind.
+    for (std::size_t i = 0; i < palette_.size(); ++i) palette_[i] = vga_palette[i] & 0xFFFFFFU;
+    full_redraw_ = true;
+    return true;
+}
+
 bool Window::attach_surface() {
+    if (shared_ != nullptr) {
+        if (attach_shared_image()) return true;
+        // No shared memory to be had for this size: SDL's surface from now on.
+        shared_.reset();
+        presenter_.find_solids(false);
+        full_redraw_ = true;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
     if (surface != surface_ || full_redraw_) {
-        if (surface != surface_) prepare_pixels(surface);
+        if (surface != surface_) {
+            prepare_pixels(surface->pixels,
+                           static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
+        }
         surface_ = surface;
         if (shadow_ != nullptr && (shadow_->w != surface->w || shadow_->h != surface->h)) {
             SDL_FreeSurface(shadow_);
@@ -152,6 +182,7 @@ bool Window::attach_surface() {
         }
         full_redraw_ = true;
     }
+    canvas_ = {static_cast<std::uint32_t*>(target_->pixels), target_->pitch / 4, target_->w, target_->h};
     return true;
 }
 
@@ -160,8 +191,9 @@ void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, t
 IndexedImage Window::picture() const { return presenter_.image(); }
 
 void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks) {
+    catch_up();
     if (!attach_surface()) return;
-    const ScreenArea area = fit_screen(target_->w, target_->h, scale_mode_);
+    const ScreenArea area = fit_screen(canvas_.width, canvas_.height, scale_mode_);
     bool full = full_redraw_ || area != area_;
     if (full) presenter_.invalidate();
     presenter_.update(mode, graphics, text, now_ticks);
@@ -175,39 +207,87 @@ void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, st
 
     // The display pixels of each part that changed.
     rects_.clear();
+    fills_.clear();
+    drawn_.clear();
     if (full) {
         rects_.push_back(scaler_.affected({0, 0, picture.width - 1, picture.height - 1}));
     } else {
         for (const DirtyRect& part : presenter_.changed_parts()) {
             const PixelRect rect = scaler_.affected(part);
-            if (!rect.empty()) rects_.push_back(rect);
+            if (rect.empty()) continue;
+            rects_.push_back(rect);
+            if (shared_ != nullptr) find_fills(part, rect);
         }
         if (rects_.empty()) return;
     }
-    if (full) SDL_FillRect(target_, nullptr, palette_[0]);
-    if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
-    const std::ptrdiff_t pitch = target_->pitch / 4;
-    for (const PixelRect& rect : rects_) {
-        if (rect.empty()) continue;
-        auto* origin = static_cast<std::uint32_t*>(target_->pixels) + (area.y + rect.y) * pitch + area.x + rect.x;
-        scaler_.draw(picture.pixels, palette_, rect, origin, pitch);
+    const bool locked = shared_ == nullptr && SDL_MUSTLOCK(target_);
+    if (locked) {
+        SDL_LockSurface(target_);
+        canvas_.pixels = static_cast<std::uint32_t*>(target_->pixels);
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    if (full) fill_pixels(canvas_.pixels, canvas_.pitch, canvas_.width, canvas_.height, palette_[0]);
+    for (const PixelRect& rect : fills_.empty() ? rects_ : drawn_) {
+        if (rect.empty()) continue;
+        std::uint32_t* origin = canvas_.pixels + (area.y + rect.y) * canvas_.pitch + area.x + rect.x;
+        scaler_.draw(picture.pixels, palette_, rect, origin, canvas_.pitch);
+    }
+    if (locked) SDL_UnlockSurface(target_);
+    show(full);
+}
+
+void Window::find_fills(const DirtyRect& part, const PixelRect& rect) {
+    const std::size_t first = fills_.size();
+    for (const Presenter::Solid& solid : presenter_.changed_solids()) {
+        if (solid.rect.y1 < part.y1 || solid.rect.y2 > part.y2) continue;  // another part's
+        const PixelRect inside = scaler_.inside(solid.rect);
+        if (!inside.empty()) fills_.push_back({inside, palette_[solid.colour & 15U]});
+    }
+    holes_.clear();
+    for (std::size_t i = first; i < fills_.size(); ++i) holes_.push_back(fills_[i].rect);
+    subtract_rects(rect, holes_, drawn_);
+}
+
+void Window::show(bool full) {
+    shown_.clear();
+    const auto on_window = [&](const PixelRect& rect) {
+        return SDL_Rect{area_.x + rect.x, area_.y + rect.y, rect.width, rect.height};
+    };
     if (full) {
-        if (target_ == shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
-        SDL_UpdateWindowSurface(window_);
+        shown_.push_back({0, 0, canvas_.width, canvas_.height});
+    } else {
+        for (const PixelRect& rect : fills_.empty() ? rects_ : drawn_) {
+            if (!rect.empty()) shown_.push_back(on_window(rect));
+        }
+    }
+    if (shared_ != nullptr) {
+        for (const SDL_Rect& rect : shown_) shared_->send(rect);
+        // The areas of one colour are filled by the X server; the window's own
+        // copy of them is made once they are on the screen (catch_up()).
+        for (const Fill& fill : fills_) shared_->fill(on_window(fill.rect), fill.colour);
+        shared_->finish();
+        owed_ = !fills_.empty();
         return;
     }
-    shown_.clear();
-    for (const PixelRect& rect : rects_) {
-        SDL_Rect shown{area.x + rect.x, area.y + rect.y, rect.width, rect.height};
-        if (target_ == shadow_) {
-            SDL_Rect to = shown;
-            SDL_BlitSurface(shadow_, &shown, surface_, &to);
+    if (target_ == shadow_) {
+        for (SDL_Rect& rect : shown_) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(shadow_, &rect, surface_, &to);
         }
-        shown_.push_back(shown);
     }
-    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+    if (full) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+    }
+}
+
+void Window::catch_up() {
+    if (!owed_) return;
+    owed_ = false;
+    for (const Fill& fill : fills_) {
+        std::uint32_t* origin = canvas_.pixels + (area_.y + fill.rect.y) * canvas_.pitch + area_.x + fill.rect.x;
+        fill_pixels(origin, canvas_.pitch, fill.rect.width, fill.rect.height, fill.colour);
+    }
 }
 
 }  // namespace sapperon::sdl

@@ -8,10 +8,14 @@
 //
 // Only what changed is drawn: the presenter says which parts of the picture
 // changed, and the window is updated in the display pixels that depend on them.
+// On an X11 display the window keeps its pixels in memory shared with the X
+// server (shared_image.hpp), and the large areas of one colour in a change are
+// filled by the server rather than drawn and copied.
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +25,7 @@
 #include "platform/presenter.hpp"
 #include "platform/render.hpp"
 #include "platform/scaling.hpp"
+#include "platform/sdl/shared_image.hpp"
 
 namespace sapperon::sdl {
 
@@ -40,6 +45,9 @@ public:
     void present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks);
     // The window's contents were lost or its size changed: draw it all again.
     void invalidate() { full_redraw_ = true; }
+    // Finishes the window's own copy of what the last present showed (while the
+    // game waits for a key; present() does it first otherwise).
+    void catch_up();
     void toggle_full_screen();
     void set_title(const std::string& title);
     // When blinking next changes the picture, if it does.
@@ -50,9 +58,28 @@ public:
     [[nodiscard]] IndexedImage picture() const;
 
 private:
+    // Where the pixels are drawn: the shared image's memory or a 32-bit surface.
+    struct Canvas {
+        std::uint32_t* pixels = nullptr;
+        std::ptrdiff_t pitch = 0;  // pixels per row
+        int width = 0;
+        int height = 0;
+    };
+    // An area of one colour that the X server fills.
+    struct Fill {
+        PixelRect rect;
+        std::uint32_t colour = 0;
+    };
     bool attach_surface();
+    bool attach_shared_image();
+    // The fills of the presenter's one-coloured rectangles in `part`, and the
+    // rest of its area pixels `rect` to draw.
+    void find_fills(const DirtyRect& part, const PixelRect& rect);
+    void show(bool full);
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<SharedImage> shared_;  // none: the window draws into SDL's surface
+    Canvas canvas_;
     SDL_Surface* surface_ = nullptr;  // the window's surface
     SDL_Surface* shadow_ = nullptr;   // a 32-bit surface drawn first when the window's is not 32-bit
     SDL_Surface* target_ = nullptr;   // surface_ or shadow_
@@ -66,6 +93,13 @@ private:
     ScreenArea area_;
     std::vector<PixelRect> rects_;  // the parts of the area drawn by a present
     std::vector<SDL_Rect> shown_;   // and where they lie in the window
+    // With the shared image: the areas of one colour that the X server fills,
+    // the rest of the rectangles that is drawn, and whether the window's own
+    // copy of the fills is still to be made.
+    std::vector<Fill> fills_;
+    std::vector<PixelRect> drawn_;
+    std::vector<PixelRect> holes_;
+    bool owed_ = false;
 };
 
 }  // namespace sapperon::sdl

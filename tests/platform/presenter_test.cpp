@@ -164,6 +164,54 @@ TEST_F(PresenterTest, SplitsTheChangeIntoTheBandsThatReallyChanged) {
     EXPECT_GE(parts()[1][1], 24 * 16);
 }
 
+TEST_F(PresenterTest, FindsTheLargeAreasOfOneColourInAChangeWhenAsked) {
+    struct Box {
+        int x1, y1, x2, y2, colour;
+    };
+    using Solids = std::vector<std::array<int, 5>>;
+    struct Case {
+        const char* what;
+        std::vector<Box> drawn;
+        Solids solids;
+    };
+    const Case cases[] = {
+        {"one box", {{100, 100, 299, 199, 7}}, {{100, 100, 299, 199, 7}}},
+        {"too narrow or too low", {{100, 100, 162, 199, 7}, {100, 300, 299, 306, 9}}, {}},
+        // The change's band reaches across the unchanged black between the boxes,
+        // which is one colour too; the narrow box is not.
+        {"two boxes in one band",
+         {{100, 100, 299, 199, 7}, {400, 100, 449, 199, 3}},
+         {{100, 100, 299, 199, 7}, {300, 100, 399, 199, 0}}},
+        // A dot splits the row it is on: the rows above and below stay whole, the
+        // row itself is too low.
+        {"a dot inside",
+         {{100, 100, 299, 199, 7}, {200, 150, 200, 150, 1}},
+         {{100, 100, 299, 149, 7}, {100, 151, 299, 199, 7}}},
+        // Flooded cells: the changed band is one colour but for the cell's number.
+        {"cells with a number",
+         {{20, 20, 619, 60, 7}, {330, 45, 334, 52, 1}},
+         {{20, 20, 619, 44, 7}, {20, 45, 329, 52, 7}, {335, 45, 619, 52, 7}, {20, 53, 619, 60, 7}}},
+    };
+    for (const Case& c : cases) {
+        graphics.clear(0);
+        presenter.invalidate();
+        presenter.find_solids(true);
+        update(VideoMode::graphics);
+        EXPECT_TRUE(presenter.changed_solids().empty()) << c.what << ": the whole picture";
+        for (const Box& box : c.drawn) graphics.fill_box(box.x1, box.y1, box.x2, box.y2, box.colour);
+        update(VideoMode::graphics);
+        Solids found;
+        for (const Presenter::Solid& solid : presenter.changed_solids()) {
+            found.push_back({solid.rect.x1, solid.rect.y1, solid.rect.x2, solid.rect.y2, solid.colour});
+        }
+        EXPECT_EQ(found, c.solids) << c.what;
+    }
+    presenter.find_solids(false);
+    graphics.fill_box(100, 100, 299, 199, 12);
+    update(VideoMode::graphics);
+    EXPECT_TRUE(presenter.changed_solids().empty()) << "not asked for";
+}
+
 TEST(KeyBuffer, HoldsFifteenKeysAsThePcDoes) {
     KeyBuffer keys;
     for (int i = 0; i < 16; ++i) EXPECT_EQ(keys.push(std::string(1, static_cast<char>('a' + i))), i < 15);

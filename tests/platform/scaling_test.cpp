@@ -63,6 +63,13 @@ std::vector<std::uint32_t> draw_all(const Scaler& scaler, const std::vector<std:
     return out;
 }
 
+void expect_square(const PixelRect& rect, int x, int y, int side) {
+    EXPECT_EQ(rect.x, x);
+    EXPECT_EQ(rect.y, y);
+    EXPECT_EQ(rect.width, side);
+    EXPECT_EQ(rect.height, side);
+}
+
 struct Sizes {
     int width, height, area_width, area_height;
 };
@@ -202,12 +209,97 @@ TEST(Scaling, RedrawingTheAffectedRectangleEqualsRedrawingAll) {
     }
     Scaler whole;
     whole.configure(640, 480, 1280, 960);
-    const PixelRect one = whole.affected({10, 20, 10, 20});
-    EXPECT_EQ(one.x, 20);
-    EXPECT_EQ(one.y, 40);
-    EXPECT_EQ(one.width, 2);
-    EXPECT_EQ(one.height, 2);
+    expect_square(whole.affected({10, 20, 10, 20}), 20, 40, 2);
     EXPECT_TRUE(whole.affected(DirtyRect{}).empty());
+}
+
+TEST(Scaling, TheAreaInsideARectangleOfOneColourShowsThatColourAlone) {
+    std::mt19937 random(23);
+    for (const Sizes& s : scaled_up) {
+        Scaler scaler;
+        scaler.configure(s.width, s.height, s.area_width, s.area_height);
+        for (int round = 0; round < 5; ++round) {
+            auto picture = random_picture(s.width, s.height, static_cast<unsigned>(round));
+            const int x = static_cast<int>(random() % (s.width - 80)), y = static_cast<int>(random() % (s.height - 40));
+            const DirtyRect rect{x, y, x + 10 + static_cast<int>(random() % 70),
+                                 y + 3 + static_cast<int>(random() % 37)};
+            const auto colour = static_cast<std::uint8_t>(random() % 16);
+            for (int py = rect.y1; py <= rect.y2; ++py)
+                for (int px = rect.x1; px <= rect.x2; ++px)
+                    picture[static_cast<std::size_t>(py) * s.width + px] = colour;
+            const auto out = draw_all(scaler, picture, s.width, s.height, s.area_width, s.area_height);
+            const PixelRect inside = scaler.inside(rect);
+            // No smaller than what the rectangle's inner pixels reach, no larger than
+            // what all of them do.
+            const PixelRect inner = scaler.affected({rect.x1 + 1, rect.y1 + 1, rect.x2 - 1, rect.y2 - 1});
+            const PixelRect all = scaler.affected(rect);
+            ASSERT_FALSE(inside.empty());
+            EXPECT_LE(inside.x, inner.x);
+            EXPECT_LE(inside.y, inner.y);
+            EXPECT_GE(inside.x + inside.width, inner.x + inner.width);
+            EXPECT_GE(inside.y + inside.height, inner.y + inner.height);
+            EXPECT_GE(inside.x, all.x);
+            EXPECT_GE(inside.y, all.y);
+            EXPECT_LE(inside.x + inside.width, all.x + all.width);
+            EXPECT_LE(inside.y + inside.height, all.y + all.height);
+            int others = 0;
+            for (int py = inside.y; py < inside.y + inside.height; ++py)
+                for (int px = inside.x; px < inside.x + inside.width; ++px)
+                    others += out[static_cast<std::size_t>(py) * s.area_width + px] != palette[colour] ? 1 : 0;
+            EXPECT_EQ(others, 0) << s.area_width << "x" << s.area_height << ", round " << round;
+        }
+    }
+    Scaler whole;
+    whole.configure(640, 480, 1280, 960);
+    expect_square(whole.inside({10, 20, 10, 20}), 20, 40, 2);
+}
+
+TEST(Scaling, TheRestOfARectangleAroundHolesCoversItOnce) {
+    const PixelRect whole{10, 20, 60, 40};
+    const std::vector<PixelRect> cases[] = {
+        {},
+        {{10, 20, 60, 40}},
+        {{20, 30, 10, 10}},
+        {{10, 20, 20, 40}, {40, 20, 30, 40}},
+        {{15, 25, 10, 5}, {30, 22, 5, 30}, {50, 40, 20, 20}, {12, 53, 30, 6}},
+    };
+    for (const auto& holes : cases) {
+        std::vector<PixelRect> rest;
+        subtract_rects(whole, holes, rest);
+        std::vector<int> covered(100 * 100, 0);
+        const auto cover = [&](const PixelRect& r) {
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x) ++covered[static_cast<std::size_t>(y) * 100 + x];
+        };
+        for (const PixelRect& r : holes) cover(r);
+        for (const PixelRect& r : rest) {
+            EXPECT_FALSE(r.empty());
+            cover(r);
+        }
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool in = x >= whole.x && x < whole.x + whole.width && y >= whole.y && y < whole.y + whole.height;
+                wrong += covered[static_cast<std::size_t>(y) * 100 + x] != (in ? 1 : 0) ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << holes.size() << " holes";
+    }
+}
+
+TEST(Scaling, FillsRectanglesSmallAndLarge) {
+    constexpr int width = 1500;
+    constexpr int height = 400;
+    for (const PixelRect& rect : {PixelRect{3, 2, 5, 7}, PixelRect{1, 1, 1443, 380}}) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 1);
+        fill_pixels(out.data() + rect.y * width + rect.x, width, rect.width, rect.height, 0xABCDEFU);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+                wrong += out[static_cast<std::size_t>(y) * width + x] != (in ? 0xABCDEFU : 1U) ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << rect.width << "x" << rect.height;
+    }
 }
 
 }  // namespace

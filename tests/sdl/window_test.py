@@ -373,6 +373,28 @@ def run_with_window_manager(program):
                 game.stop()
 
 
+def run_without_shared_memory(program):
+    """On an X server without shared memory (MIT-SHM) the window draws through
+    SDL's own surface, full screen as in the first window: the menu and the board
+    there as the game's own pictures."""
+    with tempfile.TemporaryDirectory() as directory:
+        with XServer(1366, 768, window_manager=True, options=("-extension", "MIT-SHM")) as server:
+            game = Game(server, program, directory)
+            try:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu without MIT-SHM")
+                game.matches_own_picture()
+                game.keys("alt+Return")
+                game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1366, 768),
+                                     what="full screen at 1366x768 without MIT-SHM")
+                time.sleep(0.3)
+                game.keys("Return")
+                game.wait_graphics(lambda at: at(215, 125) == 8, "the board in full screen without MIT-SHM")
+                game.matches_own_picture(skip=lambda x, y: in_clock(x, y))
+            finally:
+                out, err = game.stop()
+            check(err == "", f"without MIT-SHM the game wrote {err!r}")
+
+
 def run_session(server, program, expected):
     """Start-up, menu, a game, back to the menu and END GAME."""
     with tempfile.TemporaryDirectory() as directory:
@@ -710,6 +732,7 @@ def main():
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)
     run_with_window_manager(program)
+    run_without_shared_memory(program)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1

@@ -121,12 +121,13 @@ class XServer:
     It does not reset when its last client leaves, so that the short-lived
     clients of a test never find it between two lives."""
 
-    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=False):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=False, options=()):
+        """options: more of Xvfb's, such as leaving out an extension."""
         read_end, write_end = os.pipe()
         self.window_manager = None
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-br", "-noreset"],
+             "-nolisten", "tcp", "-br", "-noreset", *options],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
