@@ -4,9 +4,9 @@ and the spaces of its style sheet that CSS does not read.  The page looks and
 behaves as before: every run of white space in the markup keeps one character
 (the browser shows any run as one space), and the style sheet keeps every space
 that separates two values or words.  With --fragment it writes a piece of the
-page (a style sheet, then markup) the same way into a script that adds it to the
-page, in place of the script's '@SAPPERON_FRAGMENT_STYLE@' and
-'@SAPPERON_FRAGMENT_MARKUP@'.
+page (a style sheet, then any markup) the same way into a script that adds it to
+the page, in place of the script's '@SAPPERON_FRAGMENT_STYLE@' and (where the
+piece has markup) '@SAPPERON_FRAGMENT_MARKUP@'.
 
     minify_page.py PAGE OUTPUT
     minify_page.py --fragment FRAGMENT SCRIPT OUTPUT"""
@@ -53,6 +53,8 @@ def script_with_fragment(script, fragment):
         sys.exit('minify_page.py: the fragment opens with no style sheet')
     for place, text in (('STYLE', style.group(1)), ('MARKUP', style.group(2).strip())):
         quoted = "'@SAPPERON_FRAGMENT_" + place + "@'"
+        if place == 'MARKUP' and not text and quoted not in script:
+            continue
         if script.count(quoted) != 1:
             sys.exit('minify_page.py: the script has no ' + quoted)
         script = script.replace(quoted, json.dumps(text, ensure_ascii=False))

@@ -153,6 +153,9 @@ var SapperonTouch = function () {
   function showRing() {
     if (!press || !grid) return;
     if (!ring) {
+      const style = document.createElement('style');
+      style.textContent = '@SAPPERON_FRAGMENT_STYLE@';  // touch.html, written in here by the build
+      document.head.appendChild(style);
       ring = document.createElement('div');
       ring.id = 'press';
       ring.setAttribute('aria-hidden', 'true');

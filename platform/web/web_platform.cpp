@@ -110,9 +110,16 @@ EM_JS(char*, js_store_get, (const char* name, int* failure), {
     const result = Module.sapperon.storeGet(UTF8ToString(name));
     HEAP32[failure >> 2] = result.failure;
     if (result.value === null) return 0;
-    const size = lengthBytesUTF8(result.value) + 1;
-    const text = _malloc(size);
-    stringToUTF8(result.value, text, size);
+    // The stored files are base64, all ASCII, copied as they are: a character
+    // beyond ASCII (a value put there by other means) is no base64 digit either way,
+    // and goes over as 255, which the reader skips as it skips any such byte.
+    const value = result.value;
+    const text = _malloc(value.length + 1);
+    for (let i = 0; i < value.length; i++) {
+        const code = value.charCodeAt(i);
+        HEAPU8[text + i] = code < 128 ? code : 255;
+    }
+    HEAPU8[text + value.length] = 0;
     return text;
 });
 
