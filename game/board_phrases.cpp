@@ -2,6 +2,7 @@
 
 #include "game/board_rules.hpp"
 #include "game/phrase_text.hpp"
+#include "platform/digits.hpp"
 
 namespace sapperon {
 
@@ -18,7 +19,7 @@ std::string square_state(const Board& board, int n) {
     if (field.uncovered[n] == 1) {
         if (field.content[n] > 8) return "mine";
         if (field.content[n] == 0) return "empty";
-        return std::to_string(field.content[n]);
+        return decimal(field.content[n]);
     }
     if (field.mark[n] == flag) return "flag";
     if (field.mark[n] == question_mark) return "question mark";
@@ -26,7 +27,7 @@ std::string square_state(const Board& board, int n) {
 }
 
 std::string square_phrase(const Board& board) {
-    return "row " + std::to_string(board.cursor.row) + ", column " + std::to_string(board.cursor.column) + ", " +
+    return "row " + decimal(board.cursor.row) + ", column " + decimal(board.cursor.column) + ", " +
            square_state(board, board.cursor_cell());
 }
 

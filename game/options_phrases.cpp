@@ -1,6 +1,7 @@
 #include "game/options_phrases.hpp"
 
 #include "game/phrase_text.hpp"
+#include "platform/digits.hpp"
 
 namespace sapperon {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr int level_row = 0, width_row = 1, height_row = 2, mines_row = 3, row_count = 5;
 
 std::string row_with_place(const GameSettings& settings, int row) {
-    return options_row_phrase(settings, row) + ", " + std::to_string(row + 1) + " of " + std::to_string(row_count);
+    return options_row_phrase(settings, row) + ", " + decimal(row + 1) + " of " + decimal(row_count);
 }
 
 }  // namespace
@@ -17,8 +18,8 @@ std::string row_with_place(const GameSettings& settings, int row) {
 std::string options_row_phrase(const GameSettings& settings, int row) {
     switch (row) {
         case level_row: return "LEVEL " + spoken_text(level_name(settings.level));
-        case width_row: return "WIDTH " + std::to_string(settings.width);
-        case height_row: return "HEIGHT " + std::to_string(settings.height);
+        case width_row: return "WIDTH " + decimal(settings.width);
+        case height_row: return "HEIGHT " + decimal(settings.height);
         case mines_row: return "MINES " + spoken_number(settings.mines);
         default: return "MAIN MENU";
     }

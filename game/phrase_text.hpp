@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/cp437.hpp"
+#include "platform/digits.hpp"
 
 namespace sapperon {
 
@@ -21,7 +22,7 @@ inline std::string spoken_text(std::string_view codes) {
 }
 
 // A whole number: "12", "-1".
-inline std::string spoken_number(int value) { return std::to_string(value); }
+inline std::string spoken_number(int value) { return decimal(value); }
 
 // "1 square", "14 squares"; nouns with another plural name it.
 inline std::string spoken_count(int count, std::string_view one, std::string_view many = {}) {

@@ -16,12 +16,10 @@ constexpr std::int64_t per_day = 86'400 * per_second;
 class ScriptText {
 public:
     void line(const std::string& text) { text_ += text + "\n"; }
-    void key(const std::string& name, int count = 1) {
-        line("key " + name + (count > 1 ? " " + std::to_string(count) : ""));
-    }
+    void key(const std::string& name, int count = 1) { line("key " + name + (count > 1 ? " " + decimal(count) : "")); }
     // A wait of whole milliseconds, written without trailing zeros.
     void wait(std::int64_t milliseconds) {
-        std::string text = std::to_string(milliseconds / per_second);
+        std::string text = decimal(milliseconds / per_second);
         if (const std::int64_t rest = milliseconds % per_second; rest != 0) {
             std::string digits = ".";
             append_decimal(digits, rest, 3);
@@ -112,7 +110,7 @@ int whole_seconds_between(std::int64_t start, std::int64_t end) {
 
 std::string outcome_text(const GameRecord& record) {
     const std::int64_t last = record.keys.empty() ? 0 : record.keys.back().time;
-    const std::string seconds = std::to_string(whole_seconds_between(record.start, record.start + last));
+    const std::string seconds = decimal(whole_seconds_between(record.start, record.start + last));
     if (record.outcome == GameOutcome::won) return "won in " + seconds + " seconds";
     if (record.outcome == GameOutcome::lost) return "lost after " + seconds + " seconds";
     if (record.abandoned()) return "given up after " + seconds + " seconds";
@@ -128,16 +126,17 @@ std::string replay_script(const GameRecord& record) {
 
     std::string level = level_name(board.level);
     while (level.back() == ' ') level.pop_back();
-    script.line("# SAPPERON replay: a game on the " + level + " board, " + std::to_string(board.width) + " x " +
-                std::to_string(board.height) + " with " + std::to_string(static_cast<int>(board.mines)) + " mines, " +
+    script.line("# SAPPERON replay: a game on the " + level + " board, " + decimal(board.width) + " x " +
+                decimal(board.height) + " with " + decimal(static_cast<int>(board.mines)) + " mines, " +
                 outcome_text(record) + ".");
-    script.line("# Played " + began.date + " at " + began.time + ", " + std::to_string(record.keys.size()) +
+    script.line("# Played " + began.date + " at " + began.time + ", " +
+                decimal(static_cast<std::int64_t>(record.keys.size())) +
                 " keys.  A script of sapperon-headless; play it back with sapperon --replay FILE.");
     if (record.fixed_mines) {
         script.line("# TEST MINES: the mines of this game were fixed by a test, not placed at random.");
     }
     std::string mines = "mines";
-    for (const int n : record.mine_cells) mines += " " + std::to_string(n);
+    for (const int n : record.mine_cells) mines += " " + decimal(n);
     script.line(mines);
 
     script.line("# Past the title screen to the main menu.");

@@ -19,4 +19,10 @@ void append_decimal(std::string& text, std::int64_t value, int width) {
     while (count > 0) text += digits[--count];
 }
 
+std::string decimal(std::int64_t value) {
+    std::string text;
+    append_decimal(text, value);
+    return text;
+}
+
 }  // namespace sapperon

@@ -10,4 +10,7 @@ namespace sapperon {
 // sign filling up the rest ("%0*d").
 void append_decimal(std::string& text, std::int64_t value, int width = 1);
 
+// value in decimal, as std::to_string writes it.
+std::string decimal(std::int64_t value);
+
 }  // namespace sapperon

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/digits.hpp"
+
 namespace sapperon {
 
 namespace failure_number {
@@ -26,7 +28,7 @@ bool is_disk_failure(int number);
 
 struct Failure : std::runtime_error {
     explicit Failure(int failure_number, const std::string& what = "failure")
-        : std::runtime_error(what + " (failure " + std::to_string(failure_number) + ")"), number(failure_number) {}
+        : std::runtime_error(what + " (failure " + decimal(failure_number) + ")"), number(failure_number) {}
     int number;
 };
 

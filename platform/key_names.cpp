@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/cp437.hpp"
+#include "platform/digits.hpp"
 #include "platform/keys.hpp"
 
 namespace sapperon {
@@ -67,7 +68,7 @@ std::optional<std::string> key_name(const std::string& key) {
         if (entry.key == key) return std::string(entry.name);
     }
     for (int n = 1; n <= 10; ++n) {
-        if (key == keys::function_key(n)) return "F" + std::to_string(n);
+        if (key == keys::function_key(n)) return "F" + decimal(n);
     }
     if (key.size() != 1) return std::nullopt;
     const auto code = static_cast<unsigned char>(key[0]);
@@ -90,7 +91,7 @@ std::optional<std::string> key_of_key_name(std::string_view name) {
         return std::string(1, static_cast<char>(high << 4 | low));
     }
     for (int n = 1; n <= 10; ++n) {
-        if (name == "F" + std::to_string(n)) return keys::function_key(n);
+        if (name == "F" + decimal(n)) return keys::function_key(n);
     }
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/digits.hpp"
+
 namespace sapperon {
 
 PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access)
@@ -10,7 +12,7 @@ PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess ac
 
 std::optional<std::string> PictureFolder::first_free(std::initializer_list<const char*> endings) const {
     for (int n = 1; n <= 999; ++n) {
-        const std::string number = std::to_string(n);
+        const std::string number = decimal(n);
         const std::string stem = folder_ + separator_ + "sapperon-" + std::string(3 - number.size(), '0') + number;
         bool taken = false;
         for (const char* ending : endings) taken = taken || access_.exists(stem + ending);

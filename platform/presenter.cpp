@@ -120,7 +120,14 @@ void find_solid_runs(const std::uint8_t* picture, int width, const DirtyRect& pa
                  solids.end());
 }
 
+void find_solids_in_parts(const std::uint8_t* picture, int width, const std::vector<DirtyRect>& parts,
+                          std::vector<Presenter::Solid>& solids) {
+    for (const DirtyRect& part : parts) find_solid_runs(picture, width, part, solids);
+}
+
 }  // namespace
+
+void Presenter::find_solids(bool wanted) { find_solids_ = wanted ? find_solids_in_parts : nullptr; }
 
 BlinkPhase blink_phase_at(std::uint64_t milliseconds) {
     const std::uint64_t frame = frame_at(milliseconds);
@@ -167,9 +174,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         if (dirty.empty() || dirty.y1 >= height) return {};
         const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
         const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
-        if (solids_wanted_) {
-            for (const DirtyRect& part : parts_) find_solid_runs(graphics_pixels_, width, part, solids_);
-        }
+        if (find_solids_ != nullptr) find_solids_(graphics_pixels_, width, parts_, solids_);
         const int drawn_width = drawn.x2 - drawn.x1 + 1;
         for (int y = drawn.y1; y <= drawn.y2; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
@@ -194,9 +199,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
     } else {
         // Only the part that differs from the picture shown before.
         changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_);
-        if (solids_wanted_) {
-            for (const DirtyRect& part : parts_) find_solid_runs(image.pixels.data(), width, part, solids_);
-        }
+        if (find_solids_ != nullptr) find_solids_(image.pixels.data(), width, parts_, solids_);
     }
     text_picture_ = std::move(image.pixels);
     return changed;

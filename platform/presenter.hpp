@@ -60,7 +60,7 @@ public:
     };
     static constexpr int solid_width = 64;
     static constexpr int solid_height = 8;
-    void find_solids(bool wanted) { solids_wanted_ = wanted; }
+    void find_solids(bool wanted);
     [[nodiscard]] const std::vector<Solid>& changed_solids() const { return solids_; }
     // The picture of the last update.
     [[nodiscard]] PictureView picture() const;
@@ -78,7 +78,10 @@ private:
     std::vector<std::uint8_t> graphics_shown_;  // the graphics screen as the last update returned it
     std::vector<DirtyRect> parts_;
     std::vector<Solid> solids_;
-    bool solids_wanted_ = false;
+    // What finds them, while a display wants them: a backend that never does (the
+    // browser) then carries none of its code.
+    void (*find_solids_)(const std::uint8_t* picture, int width, const std::vector<DirtyRect>& parts,
+                         std::vector<Solid>& solids) = nullptr;
     VideoMode mode_ = VideoMode::text;
     BlinkPhase phase_;
     bool full_ = true;

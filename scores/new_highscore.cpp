@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/drawing.hpp"
+#include "platform/digits.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/score_phrases.hpp"
 
@@ -53,7 +54,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
 
     HighscoreRecord entry;
     // A whole number of seconds, 0 to 9999, as bare digits.
-    entry.time.set(std::to_string(elapsed_time));
+    entry.time.set(decimal(elapsed_time));
     entry.name.set(scores.player_name);
     say_name(platform, entry.name.text());
     entry.date.set(date_text(platform));

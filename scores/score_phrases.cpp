@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/phrase_text.hpp"
+#include "platform/digits.hpp"
 
 namespace sapperon {
 
@@ -24,7 +25,7 @@ std::string table_place_phrase(int place, const HighscoreRecord& record) {
         if (!fields.empty()) fields += ", ";
         fields += field;
     }
-    return std::to_string(place) + ". " + (fields.empty() ? std::string("blank") : fields);
+    return decimal(place) + ". " + (fields.empty() ? std::string("blank") : fields);
 }
 
 void TablesReading::add(int table, int place, const HighscoreRecord& record) {

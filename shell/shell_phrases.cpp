@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/phrase_text.hpp"
+#include "platform/digits.hpp"
 #include "shell/title_screen.hpp"
 
 namespace sapperon {
@@ -26,8 +27,8 @@ void say_title_lines(Platform& platform) {
 
 std::string menu_entry_phrase(int selection) {
     const int i = selection;
-    return std::string(entry_names[static_cast<std::size_t>(i)]) + ", " + std::to_string(i + 1) + " of " +
-           std::to_string(entry_names.size());
+    return std::string(entry_names[static_cast<std::size_t>(i)]) + ", " + decimal(i + 1) + " of " +
+           decimal(static_cast<std::int64_t>(entry_names.size()));
 }
 
 void say_menu(Platform& platform, int selection) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/digits.hpp"
 #include "platform/text_screen.hpp"
 
 namespace sapperon {
@@ -22,8 +23,6 @@ inline void print_text(TextScreen& screen, int row, int column, std::string_view
 }
 
 // A failure number as the messages show it: a blank (or "-") and the digits.
-inline std::string failure_number_text(int number) {
-    return number < 0 ? std::to_string(number) : " " + std::to_string(number);
-}
+inline std::string failure_number_text(int number) { return number < 0 ? decimal(number) : " " + decimal(number); }
 
 }  // namespace sapperon

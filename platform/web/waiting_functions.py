@@ -414,8 +414,10 @@ def main():
         sys.exit('waiting_functions.py: no way from main to a wait was found in ' + sys.argv[1])
     for name in ALWAYS + names:
         # A second function of the same name (a class's two destructors) is
-        # name.1 in the text form: the pattern takes both.
-        print(re.sub(r'\.\d+$', '*', name))
+        # name.1 in the text form: the pattern takes both.  emcc reads any other
+        # dot in a name as a space ("(.llvm.merged)" after the optimiser folded
+        # look-alike functions): a pattern stands in for it too.
+        print(re.sub(r'\.\d+$', '*', name).replace('.', '*'))
 
 
 if __name__ == '__main__':

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace sapperon {
 namespace {
@@ -30,6 +31,13 @@ TEST(Digits, AreWhatPrintfWritesForTheSameWidth) {
             EXPECT_EQ(text, std::string("at ") + expected) << value << " in " << width;
         }
     }
+}
+
+TEST(Digits, StandInForToString) {
+    for (const std::int64_t value :
+         {std::int64_t{0}, std::int64_t{-7}, std::int64_t{651}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(decimal(value), std::to_string(value));
 }
 
 }  // namespace
