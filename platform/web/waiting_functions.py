@@ -109,10 +109,16 @@ def pointer_origins(expr, assigned, params):
     """Where a called pointer may come from, a set of: ('slot', offset) for a
     vtable slot, ('slots',) for a vtable slot picked at run time, ('param', n) for
     the function's argument n, ('index', n) for the table index n, and None for
-    not known."""
+    not known; ('vtable',) for what a local holds that was read from the start of
+    an object (a vtable's address, which a load at an offset then calls from)."""
     m = re.match(r'\(i32\.load(?: offset=(\d+))? \(i32\.load(?: offset=0)? .*\)\)$', expr)
     if m:
         return {('slot', int(m.group(1) or 0))}
+    m = re.match(r'\(i32\.load(?: offset=(\d+))? \(local\.get \$(\d+)\)\)$', expr)
+    if m and ('vtable',) in assigned.get(int(m.group(2)), ()):
+        return {('slot', int(m.group(1) or 0))}
+    if re.match(r'\(i32\.load(?: offset=0)? \((?:local\.get|local\.tee|i32\.load) .*\)\)$', expr):
+        return {('vtable',)}
     if re.match(r'\(i32\.load \(i32\.add \(i32\.load .*\) \(i32\.shl .*\)\)\)$', expr):
         return {('slots',)}
     m = re.match(r'\(i32\.const (\d+)\)$', expr)
@@ -338,7 +344,7 @@ class Module:
                 continue
             for kind, origins in calls:
                 for origin in origins:
-                    if origin is None:
+                    if origin is None or origin[0] == 'vtable':
                         edges[caller] |= of_type[kind]
                     elif origin[0] == 'slot':
                         edges[caller] |= slots[(kind, origin[1])]

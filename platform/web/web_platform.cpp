@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/failure.hpp"
@@ -263,7 +263,9 @@ void WebPlatform::present() {
 double WebPlatform::wait_limit(double now_ms, bool clock_watched) {
     // While the game watches the clock, a little after the turn of the second, so
     // that the clock reads the new one; otherwise no limit (below zero).
-    double limit = clock_watched ? 1000 - std::fmod(now_ms, 1000) + 2 : -1;
+    // (The page's clock counts whole milliseconds.)
+    const auto into_second = static_cast<double>(static_cast<std::int64_t>(now_ms) % 1000);
+    double limit = clock_watched ? 1000 - into_second + 2 : -1;
     const auto now = static_cast<std::uint64_t>(std::max(0.0, now_ms));
     if (const auto blink = presenter_.next_change(now)) {
         const double until_blink = static_cast<double>(*blink - now) + 1;
