@@ -395,6 +395,64 @@ def run_without_shared_memory(program):
             check(err == "", f"without MIT-SHM the game wrote {err!r}")
 
 
+def steady_shot(game, timeout=5):
+    """The window once two captures in a row agree: the picture the game settled on."""
+    deadline = time.monotonic() + timeout
+    last = game.shot()
+    while True:
+        time.sleep(0.15)
+        shot = game.shot()
+        if shot.data == last.data or time.monotonic() > deadline:
+            return shot
+        last = shot
+
+
+def shots_of_a_flood(program, fixed_clock, options):
+    """Whole-window pictures, full screen at 1366x768, of the same game (the
+    stopped clock deals the same mine): the main menu, the options screen, the
+    30 x 21 board with one mine, and the board after the Enter on its first cell,
+    which floods it."""
+    with tempfile.TemporaryDirectory() as directory:
+        with XServer(1366, 768, window_manager=True, options=options) as server:
+            game = Game(server, program, directory, env=stopped_clock(fixed_clock))
+            try:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
+                game.keys("alt+Return")
+                server.wait_for(game.window, lambda im: (im.width, im.height) == (1366, 768), what="full screen")
+                time.sleep(0.3)
+                shots = [steady_shot(game)]
+                game.keys("Down", "Return")
+                time.sleep(0.3)
+                shots.append(steady_shot(game))
+                # WIDTH and HEIGHT to the largest, MINES to the fewest, back to START GAME.
+                game.keys("Down", *["Right"] * 22, "Down", *["Right"] * 13, "Down", *["Left"] * 160, "Escape")
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after the options")
+                game.keys("Return")
+                game.wait_graphics(lambda at: menu_selected(at) != [4, 7, 7, 7] and at(310, 230) == 7, "the board")
+                shots.append(steady_shot(game))
+                game.keys("Return")
+                time.sleep(0.3)
+                shots.append(steady_shot(game))
+                return shots
+            finally:
+                game.stop()
+
+
+def run_shared_memory_as_surface(program, fixed_clock):
+    """The window that keeps its pixels in memory shared with the X server, and
+    has the server fill the large areas of one colour, shows every display pixel
+    as the window that draws through SDL's surface does (the scaling's edges
+    included): the same game on an X server with and without MIT-SHM."""
+    if not fixed_clock:
+        return
+    shared = shots_of_a_flood(program, fixed_clock, ())
+    surface = shots_of_a_flood(program, fixed_clock, ("-extension", "MIT-SHM"))
+    check(shared[2].data != shared[3].data, "shared memory: the Enter on the board changed nothing")
+    for what, a, b in zip(("the menu", "the options", "the board", "the flooded board"), shared, surface):
+        differing = sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
+        check(differing == 0, f"{what}: {differing} display pixels differ between shared memory and SDL's surface")
+
+
 def run_session(server, program, expected):
     """Start-up, menu, a game, back to the menu and END GAME."""
     with tempfile.TemporaryDirectory() as directory:
@@ -733,6 +791,7 @@ def main():
         run_with_speech_service(server, program)
     run_with_window_manager(program)
     run_without_shared_memory(program)
+    run_shared_memory_as_surface(program, fixed_clock)
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
