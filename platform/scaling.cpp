@@ -45,16 +45,24 @@ constexpr bool can_stream = true;
 constexpr bool can_stream = false;
 #endif
 
+#if defined(__SSE2__)
+// Writes `count` pixels from `row` on straight to memory, four at a time where
+// they are aligned: pixel(i) gives pixel i, four(i) the four from i.
+template <typename Pixel, typename Four>
+void stream_pixels(std::uint32_t* row, std::size_t count, Pixel pixel, Four four) {
+    std::size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15U) != 0; ++i) row[i] = pixel(i);
+    for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), four(i));
+    for (; i < count; ++i) row[i] = pixel(i);
+}
+#endif
+
 // Writes a row straight to memory (where the processor cannot, as a copy).
 void stream_row(std::uint32_t* target, const std::uint32_t* source, std::size_t width) {
 #if defined(__SSE2__)
-    std::size_t i = 0;
-    for (; i < width && (reinterpret_cast<std::uintptr_t>(target + i) & 15U) != 0; ++i) target[i] = source[i];
-    for (; i + 4 <= width; i += 4) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
-    }
-    for (; i < width; ++i) target[i] = source[i];
+    stream_pixels(
+        target, width, [&](std::size_t i) { return source[i]; },
+        [&](std::size_t i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)); });
 #else
     std::memcpy(target, source, width * sizeof(std::uint32_t));
 #endif
@@ -121,11 +129,8 @@ void fill_pixels(std::uint32_t* out, std::ptrdiff_t pitch, int width, int height
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
     for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = out + y * pitch;
-        std::size_t i = 0;
-        for (; i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15U) != 0; ++i) row[i] = colour;
-        for (; i + 4 <= count; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), four);
-        for (; i < count; ++i) row[i] = colour;
+        stream_pixels(
+            out + y * pitch, count, [&](std::size_t) { return colour; }, [&](std::size_t) { return four; });
     }
     end_streaming();
 #endif
