@@ -226,7 +226,7 @@ void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, st
         canvas_.pixels = static_cast<std::uint32_t*>(target_->pixels);
     }
     if (full) fill_pixels(canvas_.pixels, canvas_.pitch, canvas_.width, canvas_.height, palette_[0]);
-    for (const PixelRect& rect : fills_.empty() ? rects_ : drawn_) {
+    for (const PixelRect& rect : drawn_rects()) {
         if (rect.empty()) continue;
         std::uint32_t* origin = canvas_.pixels + (area.y + rect.y) * canvas_.pitch + area.x + rect.x;
         scaler_.draw(picture.pixels, palette_, rect, origin, canvas_.pitch);
@@ -255,7 +255,7 @@ void Window::show(bool full) {
     if (full) {
         shown_.push_back({0, 0, canvas_.width, canvas_.height});
     } else {
-        for (const PixelRect& rect : fills_.empty() ? rects_ : drawn_) {
+        for (const PixelRect& rect : drawn_rects()) {
             if (!rect.empty()) shown_.push_back(on_window(rect));
         }
     }

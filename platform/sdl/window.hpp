@@ -75,6 +75,8 @@ private:
     // The fills of the presenter's one-coloured rectangles in `part`, and the
     // rest of its area pixels `rect` to draw.
     void find_fills(const DirtyRect& part, const PixelRect& rect);
+    // The rectangles a present draws and copies: the rest of the fills, if any.
+    [[nodiscard]] const std::vector<PixelRect>& drawn_rects() const { return fills_.empty() ? rects_ : drawn_; }
     void show(bool full);
 
     SDL_Window* window_ = nullptr;
