@@ -93,7 +93,6 @@ void SdlPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
         settle_title(now);
         if (now >= deadline) return;
         present();
-        if (SDL_PollEvent(nullptr) == 0) window_.catch_up();  // before the wait, unless a key came meanwhile
         std::uint64_t wake = deadline;
         if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
         if (title_.until()) wake = std::min(wake, std::max(*title_.until(), now + 1));

@@ -191,7 +191,6 @@ void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, t
 IndexedImage Window::picture() const { return presenter_.image(); }
 
 void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks) {
-    catch_up();
     if (!attach_surface()) return;
     const ScreenArea area = fit_screen(canvas_.width, canvas_.height, scale_mode_);
     bool full = full_redraw_ || area != area_;
@@ -261,11 +260,11 @@ void Window::show(bool full) {
     }
     if (shared_ != nullptr) {
         for (const SDL_Rect& rect : shown_) shared_->send(rect);
-        // The areas of one colour are filled by the X server; the window's own
-        // copy of them is made once they are on the screen (catch_up()).
+        // The areas of one colour are filled by the X server alone.  The window's
+        // memory keeps what it held there: only rectangles drawn in the same
+        // present are ever copied from it, so it is never shown.
         for (const Fill& fill : fills_) shared_->fill(on_window(fill.rect), fill.colour);
         shared_->finish();
-        owed_ = !fills_.empty();
         return;
     }
     if (target_ == shadow_) {
@@ -278,15 +277,6 @@ void Window::show(bool full) {
         SDL_UpdateWindowSurface(window_);
     } else {
         SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
-    }
-}
-
-void Window::catch_up() {
-    if (!owed_) return;
-    owed_ = false;
-    for (const Fill& fill : fills_) {
-        std::uint32_t* origin = canvas_.pixels + (area_.y + fill.rect.y) * canvas_.pitch + area_.x + fill.rect.x;
-        fill_pixels(origin, canvas_.pitch, fill.rect.width, fill.rect.height, fill.colour);
     }
 }
 

@@ -45,9 +45,6 @@ public:
     void present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks);
     // The window's contents were lost or its size changed: draw it all again.
     void invalidate() { full_redraw_ = true; }
-    // Finishes the window's own copy of what the last present showed (while the
-    // game waits for a key; present() does it first otherwise).
-    void catch_up();
     void toggle_full_screen();
     void set_title(const std::string& title);
     // When blinking next changes the picture, if it does.
@@ -96,12 +93,10 @@ private:
     std::vector<PixelRect> rects_;  // the parts of the area drawn by a present
     std::vector<SDL_Rect> shown_;   // and where they lie in the window
     // With the shared image: the areas of one colour that the X server fills,
-    // the rest of the rectangles that is drawn, and whether the window's own
-    // copy of the fills is still to be made.
+    // and the rest of the rectangles, which is drawn.
     std::vector<Fill> fills_;
     std::vector<PixelRect> drawn_;
     std::vector<PixelRect> holes_;
-    bool owed_ = false;
 };
 
 }  // namespace sapperon::sdl

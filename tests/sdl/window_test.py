@@ -410,8 +410,9 @@ def steady_shot(game, timeout=5):
 def shots_of_a_flood(program, fixed_clock, options):
     """Whole-window pictures, full screen at 1366x768, of the same game (the
     stopped clock deals the same mine): the main menu, the options screen, the
-    30 x 21 board with one mine, and the board after the Enter on its first cell,
-    which floods it."""
+    30 x 21 board with one mine, the board after the Enter on its first cell,
+    which floods it, the menu after the key that leaves the won board and the
+    menu with its next entry chosen."""
     with tempfile.TemporaryDirectory() as directory:
         with XServer(1366, 768, window_manager=True, options=options) as server:
             game = Game(server, program, directory, env=stopped_clock(fixed_clock))
@@ -433,6 +434,15 @@ def shots_of_a_flood(program, fixed_clock, options):
                 game.keys("Return")
                 time.sleep(0.3)
                 shots.append(steady_shot(game))
+                # A key leaves the won board for the menu, drawn over what the
+                # server filled, and the menu's next entry is chosen.
+                game.keys("space")
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the menu after the game")
+                time.sleep(0.3)
+                shots.append(steady_shot(game))
+                game.keys("Down")
+                time.sleep(0.3)
+                shots.append(steady_shot(game))
                 return shots
             finally:
                 game.stop()
@@ -448,7 +458,9 @@ def run_shared_memory_as_surface(program, fixed_clock):
     shared = shots_of_a_flood(program, fixed_clock, ())
     surface = shots_of_a_flood(program, fixed_clock, ("-extension", "MIT-SHM"))
     check(shared[2].data != shared[3].data, "shared memory: the Enter on the board changed nothing")
-    for what, a, b in zip(("the menu", "the options", "the board", "the flooded board"), shared, surface):
+    check(len(shared) == len(surface) == 6, "shared memory: a picture is missing")
+    moments = ("the menu", "the options", "the board", "the flooded board", "the menu after the game", "the next entry")
+    for what, a, b in zip(moments, shared, surface):
         differing = sum(1 for i in range(0, len(a.data), 3) if a.data[i:i + 3] != b.data[i:i + 3])
         check(differing == 0, f"{what}: {differing} display pixels differ between shared memory and SDL's surface")
 
