@@ -69,60 +69,103 @@ int end_of_colour(const std::uint8_t* row, int x, int end, std::uint8_t colour) 
     return x;
 }
 
-// The rectangles of `part` that are one colour in the picture, at least
-// solid_width pixels wide and solid_height high: each row's runs of one colour
-// that long, the rows below one another with the same runs taken together.
-void find_solid_runs(const std::uint8_t* picture, int width, const DirtyRect& part,
-                     std::vector<Presenter::Solid>& solids) {
+// The runs of one colour in a row of `part` that are at least solid_width long,
+// left to right.
+void find_row_runs(const std::uint8_t* row, int y, const DirtyRect& part, std::vector<Presenter::Solid>& runs) {
     constexpr int window = Presenter::solid_width / 2;  // a run that long holds a whole window
-    const auto too_low = [](const Presenter::Solid& solid) {
-        return solid.rect.y2 - solid.rect.y1 + 1 < Presenter::solid_height;
+    runs.clear();
+    int x = part.x1;
+    while (x <= part.x2) {
+        // The next window of the row, from a multiple of its width, that is one colour.
+        int from = ((x + window - 1) / window) * window;
+        while (from + window - 1 <= part.x2 && end_of_colour(row, from, from + window, row[from]) < from + window) {
+            from += window;
+        }
+        if (from + window - 1 > part.x2) break;
+        const std::uint8_t colour = row[from];
+        int x1 = from;
+        while (x1 > x && row[x1 - 1] == colour) --x1;
+        const int x2 = end_of_colour(row, from + window, part.x2 + 1, colour) - 1;
+        if (x2 - x1 + 1 >= Presenter::solid_width) runs.push_back({{x1, y, x2, y}, colour});
+        x = x2 + 1;
+    }
+}
+
+// The rectangles of `part` that are one colour in the picture, at least
+// solid_width pixels wide and solid_height high, that do not overlap: each row's
+// long runs of one colour, grown downwards.  A rectangle goes on into the next
+// row while a run of its colour there holds its columns and is not much wider;
+// one still too low to keep narrows to what it shares with a run, if that is
+// wide enough (the rows beside a cell's number); otherwise it ends there, and the
+// runs that continue none begin rectangles of their own.
+void find_solid_runs(const std::uint8_t* picture, int width, const DirtyRect& part, Presenter::SolidSearch& search,
+                     std::vector<Presenter::Solid>& solids) {
+    using Solid = Presenter::Solid;
+    const auto columns = [](const DirtyRect& rect) { return rect.x2 - rect.x1 + 1; };
+    const auto end = [&solids](const Solid& solid) {
+        if (solid.rect.y2 - solid.rect.y1 + 1 >= Presenter::solid_height) solids.push_back(solid);
     };
-    std::size_t above = solids.size();  // the runs of the row above
+    std::vector<Solid>& open = search.open;  // the rectangles that reached the row above, left to right
+    std::vector<Solid>& runs = search.runs;
+    std::vector<Solid>& next = search.next;
+    std::vector<bool>& continued = search.continued;  // the runs that a rectangle goes on in
+    open.clear();
+    bool narrowed = false;  // in the row above
     for (int y = part.y1; y <= part.y2; ++y) {
         const std::uint8_t* row = picture + static_cast<std::ptrdiff_t>(y) * width;
-        const std::size_t row_first = solids.size();
-        int x = part.x1;
-        while (x <= part.x2) {
-            // The next window of the row, from a multiple of its width, that is one colour.
-            int from = ((x + window - 1) / window) * window;
-            while (from + window - 1 <= part.x2 && end_of_colour(row, from, from + window, row[from]) < from + window) {
-                from += window;
+        // A row like the one above has the same runs (the flooded board is rows
+        // of twenty alike), and unless a rectangle narrowed there, every
+        // rectangle goes on as it is.
+        const bool like_above =
+            y > part.y1 &&
+            std::memcmp(row + part.x1, row - width + part.x1, static_cast<std::size_t>(columns(part))) == 0;
+        if (like_above && !narrowed) {
+            for (Solid& solid : open) solid.rect.y2 = y;
+            continue;
+        }
+        if (!like_above) find_row_runs(row, y, part, runs);
+        narrowed = false;
+        next.clear();
+        continued.assign(runs.size(), false);
+        std::size_t first_run = 0;
+        for (Solid solid : open) {
+            while (first_run < runs.size() && runs[first_run].rect.x2 < solid.rect.x1) ++first_run;
+            bool goes_on = false;
+            if (first_run < runs.size() && runs[first_run].colour == solid.colour &&
+                runs[first_run].rect.x1 <= solid.rect.x2) {
+                const DirtyRect& run = runs[first_run].rect;
+                const int x1 = std::max(run.x1, solid.rect.x1);
+                const int x2 = std::min(run.x2, solid.rect.x2);
+                const bool holds = x1 == solid.rect.x1 && x2 == solid.rect.x2;
+                const bool low = solid.rect.y2 - solid.rect.y1 + 1 < Presenter::solid_height;
+                goes_on = holds ? columns(run) - columns(solid.rect) < Presenter::solid_width
+                                : low && x2 - x1 + 1 >= Presenter::solid_width;
+                if (goes_on) {
+                    narrowed = narrowed || !holds;
+                    solid.rect.x1 = x1;
+                    solid.rect.x2 = x2;
+                    solid.rect.y2 = y;
+                    continued[first_run] = true;
+                }
             }
-            if (from + window - 1 > part.x2) break;
-            const std::uint8_t colour = row[from];
-            int x1 = from;
-            while (x1 > x && row[x1 - 1] == colour) --x1;
-            const int x2 = end_of_colour(row, from + window, part.x2 + 1, colour) - 1;
-            if (x2 - x1 + 1 >= Presenter::solid_width) solids.push_back({{x1, y, x2, y}, colour});
-            x = x2 + 1;
+            if (goes_on) {
+                next.push_back(solid);
+            } else {
+                end(solid);
+            }
         }
-        const std::size_t count = solids.size() - row_first;
-        const auto same = [](const Presenter::Solid& a, const Presenter::Solid& b) {
-            return a.rect.x1 == b.rect.x1 && a.rect.x2 == b.rect.x2 && a.colour == b.colour;
-        };
-        if (count > 0 && row_first - above == count && solids[above].rect.y2 == y - 1 &&
-            std::equal(solids.begin() + static_cast<std::ptrdiff_t>(above),
-                       solids.begin() + static_cast<std::ptrdiff_t>(row_first),
-                       solids.begin() + static_cast<std::ptrdiff_t>(row_first), same)) {
-            for (std::size_t i = above; i < row_first; ++i) solids[i].rect.y2 = y;
-            solids.resize(row_first);
-        } else {
-            // The rows above are done: only their tall runs stay.
-            const auto end = std::remove_if(solids.begin() + static_cast<std::ptrdiff_t>(above),
-                                            solids.begin() + static_cast<std::ptrdiff_t>(row_first), too_low);
-            const auto kept = static_cast<std::size_t>(end - solids.begin());
-            solids.erase(end, solids.begin() + static_cast<std::ptrdiff_t>(row_first));
-            above = kept;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (!continued[i]) next.push_back({{runs[i].rect.x1, y, runs[i].rect.x2, y}, runs[i].colour});
         }
+        std::sort(next.begin(), next.end(), [](const Solid& a, const Solid& b) { return a.rect.x1 < b.rect.x1; });
+        std::swap(open, next);
     }
-    solids.erase(std::remove_if(solids.begin() + static_cast<std::ptrdiff_t>(above), solids.end(), too_low),
-                 solids.end());
+    for (const Solid& solid : open) end(solid);
 }
 
 void find_solids_in_parts(const std::uint8_t* picture, int width, const std::vector<DirtyRect>& parts,
-                          std::vector<Presenter::Solid>& solids) {
-    for (const DirtyRect& part : parts) find_solid_runs(picture, width, part, solids);
+                          Presenter::SolidSearch& search, std::vector<Presenter::Solid>& solids) {
+    for (const DirtyRect& part : parts) find_solid_runs(picture, width, part, search, solids);
 }
 
 }  // namespace
@@ -174,7 +217,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         if (dirty.empty() || dirty.y1 >= height) return {};
         const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
         const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
-        if (find_solids_ != nullptr) find_solids_(graphics_pixels_, width, parts_, solids_);
+        if (find_solids_ != nullptr) find_solids_(graphics_pixels_, width, parts_, search_, solids_);
         const int drawn_width = drawn.x2 - drawn.x1 + 1;
         for (int y = drawn.y1; y <= drawn.y2; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
@@ -199,7 +242,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
     } else {
         // Only the part that differs from the picture shown before.
         changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_);
-        if (find_solids_ != nullptr) find_solids_(image.pixels.data(), width, parts_, solids_);
+        if (find_solids_ != nullptr) find_solids_(image.pixels.data(), width, parts_, search_, solids_);
     }
     text_picture_ = std::move(image.pixels);
     return changed;

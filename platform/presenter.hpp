@@ -61,6 +61,11 @@ public:
     static constexpr int solid_width = 64;
     static constexpr int solid_height = 8;
     void find_solids(bool wanted);
+    // What the search for them keeps from row to row.
+    struct SolidSearch {
+        std::vector<Solid> open, runs, next;
+        std::vector<bool> continued;
+    };
     [[nodiscard]] const std::vector<Solid>& changed_solids() const { return solids_; }
     // The picture of the last update.
     [[nodiscard]] PictureView picture() const;
@@ -81,7 +86,8 @@ private:
     // What finds them, while a display wants them: a backend that never does (the
     // browser) then carries none of its code.
     void (*find_solids_)(const std::uint8_t* picture, int width, const std::vector<DirtyRect>& parts,
-                         std::vector<Solid>& solids) = nullptr;
+                         SolidSearch& search, std::vector<Solid>& solids) = nullptr;
+    SolidSearch search_;
     VideoMode mode_ = VideoMode::text;
     BlinkPhase phase_;
     bool full_ = true;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <vector>
 
 #include "platform/key_buffer.hpp"
@@ -191,6 +193,11 @@ TEST_F(PresenterTest, FindsTheLargeAreasOfOneColourInAChangeWhenAsked) {
         {"cells with a number",
          {{20, 20, 619, 60, 7}, {330, 45, 334, 52, 1}},
          {{20, 20, 619, 44, 7}, {20, 45, 329, 52, 7}, {335, 45, 619, 52, 7}, {20, 53, 619, 60, 7}}},
+        // A "1" near the right end whose foot sticks out to the left: the rows
+        // beside it make one rectangle, narrowed to the foot, down past the number.
+        {"a number near the end",
+         {{20, 20, 619, 79, 7}, {590, 40, 592, 51, 1}, {587, 41, 592, 42, 1}},
+         {{20, 20, 619, 39, 7}, {20, 40, 586, 79, 7}}},
     };
     for (const Case& c : cases) {
         graphics.clear(0);
@@ -210,6 +217,54 @@ TEST_F(PresenterTest, FindsTheLargeAreasOfOneColourInAChangeWhenAsked) {
     graphics.fill_box(100, 100, 299, 199, 12);
     update(VideoMode::graphics);
     EXPECT_TRUE(presenter.changed_solids().empty()) << "not asked for";
+}
+
+// Whatever is drawn, the areas found are of one colour, large enough, inside the
+// part they come from and apart from one another: the display fills them and
+// draws only the rest, so an overlap or a stray pixel would show.
+TEST_F(PresenterTest, AreasOfOneColourHoldWhateverIsDrawn) {
+    std::mt19937 random(7);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    presenter.find_solids(true);
+    std::size_t found = 0;
+    for (int round = 0; round < 300; ++round) {
+        graphics.clear(0);
+        presenter.invalidate();
+        update(VideoMode::graphics);
+        // Large boxes of few colours, then small specks and lines over them.
+        for (int i = between(1, 4); i > 0; --i) {
+            const int x = between(0, 500);
+            const int y = between(0, 380);
+            graphics.fill_box(x, y, x + between(40, 300), y + between(5, 200), between(0, 2) * 7);
+        }
+        for (int i = between(0, 30); i > 0; --i) {
+            const int x = between(0, 639);
+            const int y = between(0, 479);
+            graphics.fill_box(x, y, x + between(0, 12), y + between(0, 12), between(1, 15));
+        }
+        update(VideoMode::graphics);
+        const std::vector<Presenter::Solid>& solids = presenter.changed_solids();
+        const std::vector<DirtyRect>& changed = presenter.changed_parts();
+        found += solids.size();
+        for (std::size_t i = 0; i < solids.size(); ++i) {
+            const DirtyRect& r = solids[i].rect;
+            EXPECT_GE(r.x2 - r.x1 + 1, Presenter::solid_width) << round;
+            EXPECT_GE(r.y2 - r.y1 + 1, Presenter::solid_height) << round;
+            EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [&r](const DirtyRect& part) {
+                return part.x1 <= r.x1 && r.x2 <= part.x2 && part.y1 <= r.y1 && r.y2 <= part.y2;
+            })) << round << ": outside the parts";
+            int strays = 0;
+            for (int y = r.y1; y <= r.y2; ++y) {
+                for (int x = r.x1; x <= r.x2; ++x) strays += graphics.at(x, y) != solids[i].colour ? 1 : 0;
+            }
+            EXPECT_EQ(strays, 0) << round << ": pixels of another colour";
+            for (std::size_t j = 0; j < i; ++j) {
+                const DirtyRect& o = solids[j].rect;
+                EXPECT_TRUE(r.x2 < o.x1 || o.x2 < r.x1 || r.y2 < o.y1 || o.y2 < r.y1) << round << ": an overlap";
+            }
+        }
+    }
+    EXPECT_GT(found, 300U) << "hardly any found";
 }
 
 TEST(KeyBuffer, HoldsFifteenKeysAsThePcDoes) {
