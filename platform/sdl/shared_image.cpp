@@ -170,6 +170,8 @@ void SharedImage::fill(const SDL_Rect& rect, std::uint32_t colour) {
                    static_cast<unsigned>(rect.h));
 }
 
+void SharedImage::start() { XFlush(connection_->display); }
+
 void SharedImage::finish() {
     Connection& c = *connection_;
     // The server has read the memory before the game draws into it again.
@@ -189,6 +191,7 @@ std::uint32_t* SharedImage::pixels() const { return nullptr; }
 std::ptrdiff_t SharedImage::pitch() const { return 0; }
 void SharedImage::send(const SDL_Rect&) {}
 void SharedImage::fill(const SDL_Rect&, std::uint32_t) {}
+void SharedImage::start() {}
 void SharedImage::finish() {}
 
 #endif

@@ -32,9 +32,11 @@ public:
     [[nodiscard]] int height() const { return height_; }
 
     // Shows rectangles of the window: send() a rectangle of the image and fill()
-    // one with a colour, then finish() (the server has them all).
+    // one with a colour, then finish() (the server has them all).  start() hands
+    // the server what it has so far, to work on meanwhile.
     void send(const SDL_Rect& rect);
     void fill(const SDL_Rect& rect, std::uint32_t colour);
+    void start();
     void finish();
 
     struct Connection;  // the display's side of it

@@ -219,6 +219,12 @@ void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, st
         }
         if (rects_.empty()) return;
     }
+    if (!fills_.empty()) {
+        // The server fills the large areas while the rest is drawn: they do not
+        // overlap, so either may reach the screen first.
+        for (const Fill& fill : fills_) shared_->fill(on_window(fill.rect), fill.colour);
+        shared_->start();
+    }
     const bool locked = shared_ == nullptr && SDL_MUSTLOCK(target_);
     if (locked) {
         SDL_LockSurface(target_);
@@ -246,11 +252,12 @@ void Window::find_fills(const DirtyRect& part, const PixelRect& rect) {
     subtract_rects(rect, holes_, drawn_);
 }
 
+SDL_Rect Window::on_window(const PixelRect& rect) const {
+    return SDL_Rect{area_.x + rect.x, area_.y + rect.y, rect.width, rect.height};
+}
+
 void Window::show(bool full) {
     shown_.clear();
-    const auto on_window = [&](const PixelRect& rect) {
-        return SDL_Rect{area_.x + rect.x, area_.y + rect.y, rect.width, rect.height};
-    };
     if (full) {
         shown_.push_back({0, 0, canvas_.width, canvas_.height});
     } else {
@@ -259,11 +266,10 @@ void Window::show(bool full) {
         }
     }
     if (shared_ != nullptr) {
+        // The areas of one colour were filled by the X server alone.  The
+        // window's memory keeps what it held there: only rectangles drawn in
+        // the same present are ever copied from it, so it is never shown.
         for (const SDL_Rect& rect : shown_) shared_->send(rect);
-        // The areas of one colour are filled by the X server alone.  The window's
-        // memory keeps what it held there: only rectangles drawn in the same
-        // present are ever copied from it, so it is never shown.
-        for (const Fill& fill : fills_) shared_->fill(on_window(fill.rect), fill.colour);
         shared_->finish();
         return;
     }

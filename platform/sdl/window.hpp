@@ -74,6 +74,8 @@ private:
     void find_fills(const DirtyRect& part, const PixelRect& rect);
     // The rectangles a present draws and copies: the rest of the fills, if any.
     [[nodiscard]] const std::vector<PixelRect>& drawn_rects() const { return fills_.empty() ? rects_ : drawn_; }
+    // Where a rectangle of the area lies in the window.
+    [[nodiscard]] SDL_Rect on_window(const PixelRect& rect) const;
     void show(bool full);
 
     SDL_Window* window_ = nullptr;
