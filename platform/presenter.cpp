@@ -32,21 +32,23 @@ constexpr int band_gap = 4;
 
 // The rows of `rect` that differ between two pictures `width` pixels wide, as
 // bands of rows, each with the columns from its first to its last difference;
-// returns their union.
-DirtyRect changed_bands(const std::uint8_t* now, const std::uint8_t* before, int width, const DirtyRect& rect,
-                        std::vector<DirtyRect>& bands) {
+// returns their union.  With `catch_up`, what differs is copied into `before`
+// on the way.
+DirtyRect changed_bands(const std::uint8_t* now, std::uint8_t* before, int width, const DirtyRect& rect,
+                        std::vector<DirtyRect>& bands, bool catch_up) {
     DirtyRect changed;
     const int count = rect.x2 - rect.x1 + 1;
     const auto columns = static_cast<std::size_t>(count);
     for (int y = rect.y1; y <= rect.y2; ++y) {
         const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + rect.x1;
         const std::uint8_t* now_row = now + start;
-        const std::uint8_t* old_row = before + start;
+        std::uint8_t* old_row = before + start;
         if (std::memcmp(now_row, old_row, columns) == 0) continue;
         int first = 0;
         while (now_row[first] == old_row[first]) ++first;
         int last = count - 1;
         while (now_row[last] == old_row[last]) --last;
+        if (catch_up) std::memcpy(old_row + first, now_row + first, static_cast<std::size_t>(last - first + 1));
         if (!bands.empty() && y - bands.back().y2 < band_gap) {
             bands.back().add(rect.x1 + first, y, rect.x1 + last, y);
         } else {
@@ -216,13 +218,8 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         }
         if (dirty.empty() || dirty.y1 >= height) return {};
         const DirtyRect drawn{dirty.x1, dirty.y1, dirty.x2, std::min(dirty.y2, height - 1)};
-        const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_);
+        const DirtyRect changed = changed_bands(graphics_pixels_, graphics_shown_.data(), width, drawn, parts_, true);
         if (find_solids_ != nullptr) find_solids_(graphics_pixels_, width, parts_, search_, solids_);
-        const int drawn_width = drawn.x2 - drawn.x1 + 1;
-        for (int y = drawn.y1; y <= drawn.y2; ++y) {
-            const std::size_t start = static_cast<std::size_t>(y) * Framebuffer::width + drawn.x1;
-            std::memcpy(&graphics_shown_[start], graphics_pixels_ + start, static_cast<std::size_t>(drawn_width));
-        }
         return changed;
     }
 
@@ -241,7 +238,7 @@ DirtyRect Presenter::update(VideoMode mode, Framebuffer& graphics, TextScreen& t
         parts_.push_back(whole);
     } else {
         // Only the part that differs from the picture shown before.
-        changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_);
+        changed = changed_bands(image.pixels.data(), text_picture_.data(), width, whole, parts_, false);
         if (find_solids_ != nullptr) find_solids_(image.pixels.data(), width, parts_, search_, solids_);
     }
     text_picture_ = std::move(image.pixels);
