@@ -48,7 +48,7 @@ DirtyRect changed_bands(const std::uint8_t* now, std::uint8_t* before, int width
         while (now_row[first] == old_row[first]) ++first;
         int last = count - 1;
         while (now_row[last] == old_row[last]) --last;
-        if (catch_up) std::memcpy(old_row + first, now_row + first, static_cast<std::size_t>(last - first + 1));
+        if (catch_up) std::memcpy(old_row + first, now_row + first, static_cast<std::size_t>(last - first) + 1);
         if (!bands.empty() && y - bands.back().y2 < band_gap) {
             bands.back().add(rect.x1 + first, y, rect.x1 + last, y);
         } else {
@@ -118,9 +118,8 @@ void find_solid_runs(const std::uint8_t* picture, int width, const DirtyRect& pa
         // A row like the one above has the same runs (the flooded board is rows
         // of twenty alike), and unless a rectangle narrowed there, every
         // rectangle goes on as it is.
-        const bool like_above =
-            y > part.y1 &&
-            std::memcmp(row + part.x1, row - width + part.x1, static_cast<std::size_t>(columns(part))) == 0;
+        const bool like_above = y > part.y1 && std::memcmp(row + part.x1, row - width + part.x1,
+                                                           static_cast<std::size_t>(columns(part))) == 0;
         if (like_above && !narrowed) {
             for (Solid& solid : open) solid.rect.y2 = y;
             continue;

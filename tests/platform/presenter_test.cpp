@@ -250,9 +250,11 @@ TEST_F(PresenterTest, AreasOfOneColourHoldWhateverIsDrawn) {
             const DirtyRect& r = solids[i].rect;
             EXPECT_GE(r.x2 - r.x1 + 1, Presenter::solid_width) << round;
             EXPECT_GE(r.y2 - r.y1 + 1, Presenter::solid_height) << round;
-            EXPECT_TRUE(std::any_of(changed.begin(), changed.end(), [&r](const DirtyRect& part) {
-                return part.x1 <= r.x1 && r.x2 <= part.x2 && part.y1 <= r.y1 && r.y2 <= part.y2;
-            })) << round << ": outside the parts";
+            EXPECT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                    [&r](const DirtyRect& part) {
+                                        return part.x1 <= r.x1 && r.x2 <= part.x2 && part.y1 <= r.y1 && r.y2 <= part.y2;
+                                    }))
+                << round << ": outside the parts";
             int strays = 0;
             for (int y = r.y1; y <= r.y2; ++y) {
                 for (int x = r.x1; x <= r.x2; ++x) strays += graphics.at(x, y) != solids[i].colour ? 1 : 0;
