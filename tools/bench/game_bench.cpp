@@ -5,7 +5,9 @@
 // its phrases for a voice.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "bench_board.hpp"
 #include "scores/highscore_file.hpp"
@@ -42,6 +44,28 @@ void enter_floods_largest_board(benchmark::State& state) {
     }
 }
 BENCHMARK(enter_floods_largest_board)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same Enter as the desktop game meets it after a while without a key: the
+// board, the screen and the game's code pushed out of the processor's caches
+// (16 MB written over) before each flood.
+void enter_floods_largest_board_cold(benchmark::State& state) {
+    std::vector<char> other_work(std::size_t{16} << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<LargestBoard>(corner_mine());
+        board->platform.press(keys::enter);
+        board->platform.press(keys::esc);
+        for (std::size_t i = 0; i < other_work.size(); i += 64) ++other_work[i];
+        benchmark::DoNotOptimize(other_work.data());
+        state.ResumeTiming();
+        play_loop(board->platform, board->game);
+        benchmark::DoNotOptimize(board->game.board.areas_left);
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(enter_floods_largest_board_cold)->Unit(benchmark::kMicrosecond);
 
 void cursor_move_on_largest_board(benchmark::State& state) {
     LargestBoard board(corner_mine(), state.range(0) == 1);
