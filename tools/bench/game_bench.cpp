@@ -28,12 +28,19 @@ void new_game_on_largest_board(benchmark::State& state) {
 }
 BENCHMARK(new_game_on_largest_board)->Unit(benchmark::kMicrosecond);
 
-void enter_floods_largest_board(benchmark::State& state) {
+// Times the Enter that floods the board, a fresh board each time.  With `cold`,
+// the board, the screen and the game's code are pushed out of the processor's
+// caches (16 MB written over) before each flood, as the desktop game meets the
+// Enter after a while without a key.
+void time_floods(benchmark::State& state, bool speaking, bool cold) {
+    std::vector<char> other_work(cold ? std::size_t{16} << 20 : 0);
     for (auto _ : state) {
         state.PauseTiming();
-        auto board = std::make_unique<LargestBoard>(corner_mine(), state.range(0) == 1);
+        auto board = std::make_unique<LargestBoard>(corner_mine(), speaking);
         board->platform.press(keys::enter);
         board->platform.press(keys::esc);
+        for (std::size_t i = 0; i < other_work.size(); i += 64) ++other_work[i];
+        benchmark::DoNotOptimize(other_work.data());
         state.ResumeTiming();
         play_loop(board->platform, board->game);
         benchmark::DoNotOptimize(board->game.board.areas_left);
@@ -43,28 +50,11 @@ void enter_floods_largest_board(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void enter_floods_largest_board(benchmark::State& state) { time_floods(state, state.range(0) == 1, false); }
 BENCHMARK(enter_floods_largest_board)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same Enter as the desktop game meets it after a while without a key: the
-// board, the screen and the game's code pushed out of the processor's caches
-// (16 MB written over) before each flood.
-void enter_floods_largest_board_cold(benchmark::State& state) {
-    std::vector<char> other_work(std::size_t{16} << 20);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto board = std::make_unique<LargestBoard>(corner_mine());
-        board->platform.press(keys::enter);
-        board->platform.press(keys::esc);
-        for (std::size_t i = 0; i < other_work.size(); i += 64) ++other_work[i];
-        benchmark::DoNotOptimize(other_work.data());
-        state.ResumeTiming();
-        play_loop(board->platform, board->game);
-        benchmark::DoNotOptimize(board->game.board.areas_left);
-        state.PauseTiming();
-        board.reset();
-        state.ResumeTiming();
-    }
-}
+void enter_floods_largest_board_cold(benchmark::State& state) { time_floods(state, false, true); }
 BENCHMARK(enter_floods_largest_board_cold)->Unit(benchmark::kMicrosecond);
 
 void cursor_move_on_largest_board(benchmark::State& state) {
