@@ -4,7 +4,7 @@
 // same pixel art at any size.
 #include <string>
 
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 
 namespace sapperon::icon {
 
