@@ -7,8 +7,20 @@
 
 namespace sapperon {
 
-PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access)
-    : folder_(std::move(folder)), separator_(separator), access_(std::move(access)) {}
+PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access, std::string shown_as)
+    : folder_(std::move(folder)),
+      shown_(shown_as.empty() ? folder_ : std::move(shown_as)),
+      separator_(separator),
+      access_(std::move(access)) {}
+
+std::string shown_path(const std::string& path, const std::string& home) {
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (base.empty() || base == "/" || !path.starts_with(base)) return path;
+    if (path.size() == base.size()) return "~";
+    if (path[base.size()] != '/') return path;
+    return "~" + path.substr(base.size());
+}
 
 std::optional<std::string> PictureFolder::first_free(std::initializer_list<const char*> endings) const {
     for (int n = 1; n <= 999; ++n) {
@@ -44,7 +56,7 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
         std::fprintf(stderr, "sapperon: cannot write %s\n", path.c_str());
         return name + " could not be saved";
     }
-    return name + " saved";
+    return name + " saved in " + shown_;
 }
 
 std::string TitleMessage::show(const std::string& message, std::uint64_t now_ms) {

@@ -2,9 +2,9 @@
 // The folder where a desktop game keeps what the player asks it to save: the
 // screenshots of Ctrl+F5 and the finished games of Ctrl+F6, numbered
 // sapperon-001 to sapperon-999.  Every file is written beside its name first
-// and then renamed, so that none ever shows half written.  What happened is
-// told in the window's title for a few seconds (TitleMessage), never drawn
-// over the game.
+// and then renamed, so that none ever shows half written.  What happened, and
+// in which folder, is told in the window's title for a few seconds
+// (TitleMessage), never drawn over the game.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,7 +22,11 @@ struct FolderAccess {
 class PictureFolder {
 public:
     // folder: empty when the game has no folder to save in.  separator: '/' or '\\'.
-    PictureFolder(std::string folder, char separator, FolderAccess access);
+    // shown_as: the folder as the messages name it (see shown_path), else as it is.
+    PictureFolder(std::string folder, char separator, FolderAccess access, std::string shown_as = {});
+
+    // The folder as the player is told of it.
+    [[nodiscard]] const std::string& shown() const { return shown_; }
 
     [[nodiscard]] bool usable() const { return !folder_.empty(); }
 
@@ -38,14 +42,19 @@ public:
     bool write_whole(const std::string& path, const std::function<bool(const std::string&)>& write) const;
 
     // Saves a screenshot through write_png and returns what to tell the player
-    // ("sapperon-004.png saved").
+    // ("sapperon-004.png saved in ~/.local/share/sapperon").
     std::string save_screenshot(const std::function<bool(const std::string&)>& write_png) const;
 
 private:
     std::string folder_;
+    std::string shown_;
     char separator_;
     FolderAccess access_;
 };
+
+// A path as a message names it: below the home folder, with "~" for it
+// ("~/.local/share/sapperon"); else as it is.
+std::string shown_path(const std::string& path, const std::string& home);
 
 // A message shown in the window's title for three seconds after the game's
 // own title ("SAPPERON - sapperon-004.png saved").

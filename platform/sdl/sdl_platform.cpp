@@ -31,7 +31,10 @@ FolderAccess posix_access() {
 }  // namespace
 
 SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : files_(files), pictures_(std::move(picture_folder), '/', posix_access()), window_(options.scale) {
+    : files_(files),
+      pictures_(picture_folder, '/', posix_access(),
+                shown_path(picture_folder, std::getenv("HOME") != nullptr ? std::getenv("HOME") : "")),
+      window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
@@ -139,7 +142,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const KeyDownResult result = translate_key_down(event.key.keysym.sym, event.key.keysym.mod);
             if (result.action == WindowAction::toggle_full_screen) {
-                if (event.key.repeat == 0) window_.toggle_full_screen();
+                if (event.key.repeat == 0) toggle_full_screen();
             } else if (result.action == WindowAction::screenshot) {
                 if (event.key.repeat == 0) save_screenshot();
             } else if (result.action == WindowAction::save_game) {
@@ -163,7 +166,21 @@ void SdlPlatform::save_screenshot() {
     tell(pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window_.picture()); }));
 }
 
-void SdlPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, SDL_GetTicks64())); }
+void SdlPlatform::tell(const std::string& message) {
+    window_.set_title(title_.show(message, SDL_GetTicks64()));
+    if (window_.full_screen()) {
+        std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        told_in_full_screen_ = message;
+    }
+}
+
+void SdlPlatform::toggle_full_screen() {
+    window_.toggle_full_screen();
+    if (!window_.full_screen() && !told_in_full_screen_.empty()) {
+        window_.set_title(title_.show(told_in_full_screen_, SDL_GetTicks64()));
+        told_in_full_screen_.clear();
+    }
+}
 
 void SdlPlatform::settle_title(std::uint64_t now) {
     if (title_.ends(now)) window_.set_title(TitleMessage::plain);
@@ -203,9 +220,9 @@ void SdlPlatform::save_last_game() {
     const auto write_gif = [&](const std::string& part) { return write_bytes(part, gif.data(), gif.size()); };
     if (gif.empty() || !pictures_.write_whole(*stem + ".gif", write_gif)) {
         std::fprintf(stderr, "sapperon: cannot write %s.gif\n", stem->c_str());
-        return tell(name + ".replay saved, the GIF not");
+        return tell(name + ".replay saved in " + pictures_.shown() + ", the GIF not");
     }
-    tell(name + ".replay and .gif saved");
+    tell(name + ".replay and .gif saved in " + pictures_.shown());
 }
 
 void SdlPlatform::play_film(const Film& film) {

@@ -86,7 +86,10 @@ private:
     // the screenshots, said in the window's title.
     void save_last_game();
     // Shows a message in the window's title for a few seconds.
+    // Shows what Ctrl+F5 or Ctrl+F6 did in the title; in full screen, where no
+    // title shows, also on standard error, and in the title once the window is back.
     void tell(const std::string& message);
+    void toggle_full_screen();
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
@@ -96,6 +99,7 @@ private:
     Gamepads gamepads_;
     KeyBuffer keys_;
     TitleMessage title_;
+    std::string told_in_full_screen_;  // the last such message, until the window is back
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

@@ -46,6 +46,7 @@ public:
     // The window's contents were lost or its size changed: draw it all again.
     void invalidate() { full_redraw_ = true; }
     void toggle_full_screen();
+    [[nodiscard]] bool full_screen() const;
     void set_title(const std::string& title);
     // When blinking next changes the picture, if it does.
     [[nodiscard]] std::optional<std::uint64_t> next_change(std::uint64_t now_ticks) const {
