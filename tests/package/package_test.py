@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sdl"))
 from xwindow import XServer, window_point  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from checks import check, failures  # noqa: E402
+from checks import check, report  # noqa: E402
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -234,11 +234,7 @@ def main():
         check_command_line(program, version)
         with XServer() as server:
             check_game(server, program)
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("all package checks passed")
-    return 0
+    return report("package")
 
 
 if __name__ == "__main__":
