@@ -4,7 +4,7 @@
 #include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
 #include "game/game_statistics.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 

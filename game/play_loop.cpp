@@ -11,7 +11,6 @@
 #include "game/first_move.hpp"
 #include "game/game_record.hpp"
 #include "platform/keys.hpp"
-#include "platform/wait_for_key.hpp"
 
 namespace sapperon {
 
