@@ -1,9 +1,8 @@
 #include "game/game_statistics.hpp"
 
 #include <algorithm>
-#include <vector>
 
-#include "game/board_rules.hpp"
+#include "game/board_statistics.hpp"
 #include "platform/digits.hpp"
 
 namespace sapperon {
@@ -31,45 +30,10 @@ Figures figures(const GameStatistics& s) {
 
 }  // namespace
 
-GameStatistics board_statistics(const Board& board) {
-    const Minefield& field = board.field;
-    const int cells = board.width * board.height;
-    GameStatistics statistics;
-    // Each opening's squares, found from its first empty square in cell order.
-    std::vector<int> opening_of(static_cast<std::size_t>(cells) + 1, 0);
-    int openings = 0;
-    for (int n = 1; n <= cells; ++n) {
-        if (field.content[n] != 0 || opening_of[static_cast<std::size_t>(n)] != 0) continue;
-        ++openings;
-        bool solved = false;
-        std::vector<int> reached{n};
-        opening_of[static_cast<std::size_t>(n)] = openings;
-        while (!reached.empty()) {
-            const int m = reached.back();
-            reached.pop_back();
-            if (field.content[m] != 0) continue;  // a number at the edge of the opening
-            solved = solved || field.uncovered[m] == 1;
-            for (const int k : neighbours(board, m)) {
-                auto& label = opening_of[static_cast<std::size_t>(k)];
-                if (label == 0) {
-                    label = openings;
-                    reached.push_back(k);
-                }
-            }
-        }
-        ++statistics.bbbv;
-        if (solved) ++statistics.bbbv_solved;
-    }
-    for (int n = 1; n <= cells; ++n) {
-        if (field.content[n] == mine || opening_of[static_cast<std::size_t>(n)] != 0) continue;
-        ++statistics.bbbv;
-        if (field.uncovered[n] == 1) ++statistics.bbbv_solved;
-    }
-    return statistics;
-}
-
 GameStatistics game_statistics(const Game& game) {
-    GameStatistics statistics = board_statistics(game.board);
+    GameStatistics statistics;
+    statistics.bbbv = board_3bv(game.board);
+    statistics.bbbv_solved = solved_3bv(game.board);
     statistics.milliseconds = game.record.keys.empty() ? 0 : game.record.keys.back().time;
     statistics.acting_keys = game.acting_keys;
     return statistics;

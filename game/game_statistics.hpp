@@ -1,10 +1,7 @@
 #pragma once
-// The figures players compare finished games by.  The 3BV of a board is the
-// least number of Enters that clear it without chording: each opening (a
-// connected area of empty squares with the numbers around it) once, and each
-// number that borders no opening.  A game has solved the openings it uncovered
-// a square of and the lone numbers it uncovered.  3BV/s is the 3BV solved per
-// second of the game; efficiency the 3BV solved per key that acted (an Enter
+// The figures players compare finished games by: the board's 3BV and the part
+// of it the game solved (game/board_statistics.hpp), the 3BV solved per second
+// of the game, and its efficiency: the 3BV solved per key that acted (an Enter
 // that opened, a Space that marked, a chord).
 #include <cstdint>
 #include <string>
@@ -20,8 +17,6 @@ struct GameStatistics {
     int acting_keys = 0;
 };
 
-// The 3BV of the board, and how much of it the uncovered squares have solved.
-GameStatistics board_statistics(const Board& board);
 // The finished game's figures, its time and keys from its record.
 GameStatistics game_statistics(const Game& game);
 

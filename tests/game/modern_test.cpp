@@ -136,41 +136,6 @@ TEST_F(ModernTest, TheBoardComesBackFromAPauseAsItWas) {
     EXPECT_TRUE(screen_after({"p", keys::enter}) == before) << "the key that goes on does nothing else";
 }
 
-TEST(GameStatistics, TheBoardsCountedByHand) {
-    struct Case {
-        const char* board;  // '*' a mine, '.' safe, 'o' safe and uncovered
-        int bbbv, solved;
-    } cases[] = {
-        // One opening: the whole board.
-        {"..../..../..../...*", 1, 0},
-        // *2*1 / 2311 / *100 / 1100: one opening (the four 0s and the numbers
-        // around them) and the lone numbers 2, 1, 2 and 1; the top 2 and a 0 open.
-        {"*o*./..../*.o./....", 5, 2},
-        // 1*10 / 1110 / 1110 / 1*10: the column of 0s, and six numbers away from it.
-        {".*../..../..../o*..", 7, 1},
-        // No empty square at all: each number is its own Enter; an open number of
-        // an opening that is still covered solves nothing.
-        {"*.*./..../*.*./....", 12, 0},
-    };
-    for (const Case& c : cases) {
-        Board board;
-        board.width = 4;
-        board.height = 4;
-        const std::string text = c.board;
-        int n = 0;
-        for (const char square : text) {
-            if (square == '/') continue;
-            ++n;
-            if (square == '*') board.field.content[n] = mine;
-            if (square == 'o') board.field.uncovered[n] = 1;
-        }
-        count_neighbours(board);
-        const GameStatistics statistics = board_statistics(board);
-        EXPECT_EQ(statistics.bbbv, c.bbbv) << c.board;
-        EXPECT_EQ(statistics.bbbv_solved, c.solved) << c.board;
-    }
-}
-
 TEST(GameStatistics, TextAndPhrase) {
     const GameStatistics statistics{5, 2, 5000, 3};
     EXPECT_EQ(statistics_text(statistics), "3BV 5, 3BV solved 2, 3BV/s 0.40, efficiency 67%");
