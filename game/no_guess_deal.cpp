@@ -57,7 +57,9 @@ Deal deal_first_move_board(int width, int height, int mines, int first_cell, Ran
     for (int attempt = 0; attempt < std::max(1, limits.attempts); ++attempt) {
         std::sort(squares.begin(), squares.end());  // every placement shuffles the same list
         deal.mines = draw(squares, mines, random);
+        ++deal.placements;
         const SolveOutcome outcome = solver.solve(width, height, deal.mines, first_cell, work_left);
+        deal.work += outcome.work;
         if (outcome.result == SolveResult::solved) {
             deal.needs_no_guess = true;
             return deal;
