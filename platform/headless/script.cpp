@@ -288,7 +288,8 @@ ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::strin
         try {
             script.lines.push_back(ScriptLine{number, std::string(line), command_of(line)});
         } catch (const LineError& error) {
-            script.errors.push_back(ScriptError{number, error.message});
+            script.error = ScriptError{number, error.message};
+            break;
         }
     }
     return script;

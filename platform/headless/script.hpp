@@ -73,9 +73,11 @@ struct ScriptError {
     std::string message;
 };
 
+// The lines up to the first that is wrong: a file from outside is read no
+// further than that, and its one error told.
 struct ParsedScript {
     std::vector<ScriptLine> lines;  // blank lines and comments left out
-    std::vector<ScriptError> errors;
+    std::optional<ScriptError> error;
 };
 
 ParsedScript parse_script(std::string_view text);
