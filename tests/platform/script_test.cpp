@@ -193,6 +193,12 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirNumbers) {
         EXPECT_FALSE(script.error->message.empty());
         EXPECT_EQ(script.lines.size(), 1U) << line;  // read no further than the wrong line
     }
+    // Each line within its limits, the whole script not: the line that goes past is wrong.
+    for (const char* lines : {"key Down 1000000\nkey Up\n", "wait 600000\ntype x\nwait 400000.000001\n"}) {
+        const ParsedScript script = parse_script(lines);
+        ASSERT_TRUE(script.error) << lines;
+        EXPECT_EQ(script.error->line, script.lines.back().number + 1) << lines;
+    }
 }
 
 }  // namespace
