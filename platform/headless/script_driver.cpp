@@ -8,7 +8,7 @@
 #include "platform/headless/outside_text.hpp"
 #include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 
 namespace sapperon::headless {
 

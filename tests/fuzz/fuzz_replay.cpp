@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/framebuffer.hpp"
-#include "platform/headless/memory_files.hpp"
+#include "platform/replay/memory_files.hpp"
 #include "platform/headless/outside_text.hpp"
-#include "platform/headless/replay_film.hpp"
+#include "platform/replay/replay_film.hpp"
 #include "shell/run_program.hpp"
 
 namespace {
