@@ -9,7 +9,7 @@
 #include <string_view>
 
 #ifdef SAPPERON_GIFS
-#include "platform/headless/outside_text.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/replay/gif_writer.hpp"
 #include "platform/replay/replay_film.hpp"
 #endif
@@ -32,9 +32,8 @@ void run_program(sapperon::Platform& platform) { sapperon::run_program(platform)
 
 #ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
-    using sapperon::headless::escaped;
-    const auto replay =
-        sapperon::headless::read_outside_text(replay_path, sapperon::headless::max_replay_bytes, "replay");
+    using sapperon::escaped;
+    const auto replay = sapperon::read_outside_text(replay_path, sapperon::headless::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::cerr << escaped(replay.problem) << '\n';
         return 2;

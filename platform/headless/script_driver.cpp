@@ -5,9 +5,9 @@
 
 #include "platform/cp437.hpp"
 #include "platform/failure.hpp"
-#include "platform/headless/outside_text.hpp"
 #include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/pc/render.hpp"
 
 namespace sapperon::headless {

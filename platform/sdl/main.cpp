@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/desktop/command_line.hpp"
-#include "platform/headless/outside_text.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "platform/sdl/data_folder.hpp"
@@ -26,8 +26,8 @@ std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std:
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
 int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
-    using sapperon::headless::escaped;
-    const auto replay = sapperon::headless::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
+    using sapperon::escaped;
+    const auto replay = sapperon::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::fprintf(stderr, "sapperon: %s\n", escaped(replay.problem).c_str());
         return 2;

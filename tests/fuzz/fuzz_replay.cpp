@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/framebuffer.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/replay/memory_files.hpp"
-#include "platform/headless/outside_text.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "shell/run_program.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sapperon::headless {
+namespace sapperon {
 
 // How many bytes at the start of a file must be text.
 inline constexpr std::size_t text_check_bytes = 1024;
@@ -30,4 +30,4 @@ std::string outside_text_problem(std::string_view text, std::size_t limit, std::
 // DEL, C1) or of no UTF-8 character written as \xNN; printable UTF-8 as it is.
 std::string escaped(std::string_view text);
 
-}  // namespace sapperon::headless
+}  // namespace sapperon

@@ -1,12 +1,10 @@
-#include "platform/headless/outside_text.hpp"
+#include "platform/os/outside_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 
-#include "platform/headless/joined.hpp"
-
-namespace sapperon::headless {
+namespace sapperon {
 
 namespace {
 
@@ -61,11 +59,12 @@ std::string outside_text_problem(std::string_view text, std::size_t limit, std::
     if (bad != start.end()) {
         std::string what;
         append_escape(what, static_cast<std::uint8_t>(*bad));
-        return joined({name, ": this is not a ", kind, ": byte ", std::to_string(bad - start.begin() + 1), " is ", what,
-                       ", not text"});
+        return std::string(name) + ": this is not a " + std::string(kind) + ": byte " +
+               std::to_string(bad - start.begin() + 1) + " is " + what + ", not text";
     }
     if (text.size() > limit)
-        return joined({name, ": a ", kind, " is at most ", megabytes(limit), " MB; this file is larger"});
+        return std::string(name) + ": a " + std::string(kind) + " is at most " + megabytes(limit) +
+               " MB; this file is larger";
     return {};
 }
 
@@ -73,7 +72,7 @@ OutsideText read_outside_text(const std::string& path, std::size_t limit, std::s
     OutsideText read;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        read.problem = joined({path, ": cannot read the ", kind});
+        read.problem = path + ": cannot read the " + std::string(kind);
         return read;
     }
     // In pieces, the first of them checked before the rest is read: a wrong file
@@ -94,7 +93,7 @@ OutsideText read_outside_text(const std::string& path, std::size_t limit, std::s
     }
     if (read.problem.empty()) {
         if (file.bad()) {
-            read.problem = joined({path, ": cannot read the ", kind});
+            read.problem = path + ": cannot read the " + std::string(kind);
         } else {
             read.problem = outside_text_problem(read.text, limit, kind, path);
         }
@@ -121,4 +120,4 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon
