@@ -31,7 +31,8 @@ struct DealLimits {
 
 // One placement of `mines` mines on a width x height board, never on first_cell,
 // nor on its neighbours where mines <= width*height - 9.  Takes `mines` numbers
-// from `random`.  Asked for more mines than the free squares hold, it fills them.
+// from `random`.  Asked for more mines than the free squares hold, it fills them;
+// a first_cell off the board keeps no square free.
 std::vector<int> deal_safe_first_move(int width, int height, int mines, int first_cell, Random& random);
 
 // Deals placements as above until one can be won from first_cell without a guess,

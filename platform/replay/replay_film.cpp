@@ -51,7 +51,8 @@ private:
     static constexpr int height = Framebuffer::height;
 
     static bool is_set_up(const ReplayLine& line) {
-        return line.kind == ReplayLine::Kind::clock || line.kind == ReplayLine::Kind::mines;
+        return line.kind == ReplayLine::Kind::clock || line.kind == ReplayLine::Kind::mines ||
+               line.kind == ReplayLine::Kind::rules;
     }
     // The lines as the script driver runs them: set-up lines at once, a key or a
     // wait once the program waits (after the pause it is in, if any).
@@ -85,6 +86,7 @@ void FilmingPlatform::run(const ReplayLine& line) {
             start_filming();
             break;
         }
+        case ReplayLine::Kind::rules: set_rule_set(line.value == 1 ? RuleSet::modern : RuleSet::classic); break;
         case ReplayLine::Kind::mines: fix_mines(line.cells, name_ + ":" + std::to_string(line.number)); break;
         case ReplayLine::Kind::key:
             end_pause();
@@ -159,6 +161,9 @@ std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
         out.number = line.number;
         std::visit(
             Overloaded{
+                [&](RulesLine& rules) {
+                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
+                },
                 [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
                 [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
                 [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
@@ -178,20 +183,29 @@ struct LineProblem {
     std::string message;
 };
 
-// The first line that a replay may not hold where it stands, and why: one mines
-// line first, one clock line, at most max_replay_wait of waiting and
+// The first line that a replay may not hold where it stands, and why: a rules
+// line first if any, one mines line next (a modern game given up before its
+// first Enter has none), one clock line, at most max_replay_wait of waiting and
 // max_replay_keys keys in all.
 std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines) {
     int mines_lines = 0;
     int clock_lines = 0;
+    bool modern = false;
     std::int64_t waited = 0;
     std::int64_t keys = 0;
     for (const ReplayLine& line : lines) {
+        const bool first = &line == &lines.front();
         std::string_view problem;
         switch (line.kind) {
+            case ReplayLine::Kind::rules:
+                if (!first) problem = "the rules line comes first";
+                modern = line.value == 1;
+                break;
             case ReplayLine::Kind::mines:
                 if (++mines_lines > 1) problem = "a replay has one mines line";
-                if (&line != &lines.front()) problem = "the mines line comes first";
+                if (!first && !(&line == &lines[1] && lines.front().kind == ReplayLine::Kind::rules)) {
+                    problem = "the mines line comes first";
+                }
                 break;
             case ReplayLine::Kind::clock:
                 if (++clock_lines > 1) problem = "a replay has one clock line: the moment the game began";
@@ -210,7 +224,7 @@ std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines)
         }
         if (!problem.empty()) return LineProblem{line.number, std::string(problem)};
     }
-    if (mines_lines == 0) return LineProblem{0, "the replay has no mines line"};
+    if (mines_lines == 0 && !modern) return LineProblem{0, "the replay has no mines line"};
     if (clock_lines == 0) return LineProblem{0, "the replay has no clock line"};
     return std::nullopt;
 }
@@ -282,6 +296,11 @@ bool read_own_line(std::string_view rest, ReplayLine& line) {
         if (!key || line.value < 0) return false;
         line.kind = ReplayLine::Kind::key;
         line.key = std::move(*key);
+        return true;
+    }
+    if (word == "rules" && (rest == "modern" || rest == "classic")) {
+        line.kind = ReplayLine::Kind::rules;
+        line.value = rest == "modern" ? 1 : 0;
         return true;
     }
     if (word == "wait") {

@@ -33,10 +33,16 @@ void check(bool holds, const char* what) {
     if (!holds) broken(what);
 }
 
-// What a reader may give: one mines line first, one valid clock line, and no
-// more keys and waiting than a replay may hold.
+// What a reader may give: a rules line first if any, one mines line next (none
+// in a modern game), one valid clock line, and no more keys and waiting than a
+// replay may hold.
 void check_lines(const std::vector<ReplayLine>& lines) {
-    check(!lines.empty() && lines.front().kind == ReplayLine::Kind::mines, "the mines line is not first");
+    check(!lines.empty(), "no lines");
+    const bool ruled = lines.front().kind == ReplayLine::Kind::rules;
+    const std::size_t mines_at = ruled ? 1 : 0;
+    check(mines_at < lines.size(), "only a rules line");
+    check(lines[mines_at].kind == ReplayLine::Kind::mines || (ruled && lines.front().value == 1),
+          "the mines line is not first");
     int clocks = 0;
     std::int64_t keys = 0;
     std::int64_t waited = 0;
@@ -45,8 +51,9 @@ void check_lines(const std::vector<ReplayLine>& lines) {
         check(line.number > number, "the line numbers do not go up");
         number = line.number;
         switch (line.kind) {
+            case ReplayLine::Kind::rules: check(&line == &lines.front(), "a rules line after the first"); break;
             case ReplayLine::Kind::mines: {
-                check(&line == &lines.front(), "a second mines line");
+                check(&line == &lines[mines_at], "a second mines line");
                 std::vector<bool> seen(max_cell_number + 1);
                 for (const int cell : line.cells) {
                     check(cell >= 1 && cell <= max_cell_number && !seen[static_cast<std::size_t>(cell)],

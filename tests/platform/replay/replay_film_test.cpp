@@ -59,11 +59,13 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
     const std::string top = "mines 1 2 3 4 5 6 7 8 9 10\nwait 0\nclock 2026-12-21 10:00:00\n";
     const Case cases[] = {
         {top + "key Enter\n\nsnap out.png\n",
-         "r:6: a replay holds only mines, clock, wait and key lines, not \"snap\""},
+         "r:6: a replay holds only rules, mines, clock, wait and key lines, not \"snap\""},
         {top + "key Enter\nkey Nope\n", "r:5: no such key: \"Nope\""},
         {top + "key Enter\nwait 1.5.2\n", "r:5: the seconds must be a decimal number without sign, not \"1.5.2\""},
         {top + "clock 2026-12-21 10:00:01\n", "r:4: a replay has one clock line: the moment the game began"},
         {"wait 0\n" + top, "r:2: the mines line comes first"},
+        {top + "rules modern\n", "r:4: the rules line comes first"},
+        {"rules classic\nwait 0\nclock 2026-12-21 10:00:00\nkey Enter\n", "r: the replay has no mines line"},
         {"mines 1 2 3 4 5 6 7 8 9 10\nkey Enter\n", "r: the replay has no clock line"},
         {top + "wait 6000\nwait 5000\n", "r:5: a replay waits at most 3 hours in all"},
         // As many keys as a small file can ask for, more than a game can give.
@@ -76,7 +78,7 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
                  for (int i = 0; i < 20000; ++i) bad += "bad line\n";
                  return bad;
              }(),
-         "r:20004: a replay holds only mines, clock, wait and key lines, not \"bad\""},
+         "r:20004: a replay holds only rules, mines, clock, wait and key lines, not \"bad\""},
         {top + "clock 2026-12-21 10:00:01\nkey Nope\n", "r:4: a replay has one clock line: the moment the game began"},
         // The mines must fit the game the keys start.
         {"mines 1 2 3\nwait 0\nclock 2026-12-21 10:00:00\nkey Enter\n",
