@@ -55,6 +55,14 @@ constexpr Option option_table[] = {
          return {};
      }},
 #endif
+    {"rules", 0, "RULES",
+     "classic (the default) or modern: a safe first move, no guessing, chording, P pauses (kept for the next runs)",
+     [](CommandLine& options, std::string_view value) -> std::string {
+         if (value == "classic") options.rules = RuleSet::classic;
+         if (value == "modern") options.rules = RuleSet::modern;
+         if (!options.rules) return "option '--rules' takes classic or modern, not '" + std::string(value) + "'";
+         return {};
+     }},
     {"scale", 0, "MODE", "sharp (the default) fills the screen; whole keeps to whole multiples of 640x480",
      [](CommandLine& options, std::string_view value) -> std::string {
          if (!parse_scale_mode(value, options.scale)) {
@@ -87,6 +95,8 @@ constexpr KeyRow key_table[] = {
     {"the board",
      "the arrow keys move the cursor; Enter uncovers the cell; Space puts a flag on it, then a question mark, then "
      "nothing; Esc gives the game up"},
+    {"modern rules", "Enter on an open number with as many flags around it opens its other unmarked cells; P "
+                     "pauses and hides the board, any key goes on"},
     {"game options", "Up and Down choose, Right and Left change the value, Enter on MAIN MENU or Esc goes back"},
     {"name entry", "type the name; Backspace deletes; Enter or Esc ends"},
     {"highscores", "any key goes back to the menu, as it goes on from the end of a game"},
@@ -233,8 +243,8 @@ std::string help_text(const std::string& data_folder) {
     text += two_columns(rows);
     text += "\nFiles:\n";
     const std::string files =
-        "The highscore file SAPPERON.HIG, the settings and what Ctrl+F5 and Ctrl+F6 save are kept in the data "
-        "folder, " +
+        "The highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the settings (whether the game "
+        "speaks, the rules) and what Ctrl+F5 and Ctrl+F6 save are kept in the data folder, " +
         data_folder +
 #ifdef _WIN32
         " (in %APPDATA%),"

@@ -58,6 +58,10 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    RuleSet rule_set() const override { return rules_; }
+    void show_beside(const std::string& line) override;
+    // The rule set of the games from now on; the window's title says it.
+    void play_by(RuleSet rules);
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;
 
@@ -100,6 +104,7 @@ private:
     KeyBuffer keys_;
     TitleMessage title_;
     std::string told_in_full_screen_;  // the last such message, until the window is back
+    RuleSet rules_ = RuleSet::classic;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

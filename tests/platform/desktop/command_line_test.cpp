@@ -68,6 +68,8 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
         {{"--dir="}, "option '--dir' needs the name of a folder"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--scale=big"}, "option '--scale' takes sharp or whole, not 'big'"},
+        {{"--rules=fast"}, "option '--rules' takes classic or modern, not 'fast'"},
+        {{"--r"}, "option '--r' is ambiguous: --rules --replay"},
         {{"--"}, ""},
     };
     for (const Case& c : cases) {
@@ -88,9 +90,10 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
 #ifdef _WIN32
-    const char* all = "option '--' is ambiguous: --dir --fullscreen --help --scale --version";
+    const char* all = "option '--' is ambiguous: --dir --fullscreen --help --rules --scale --version";
 #else
-    const char* all = "option '--' is ambiguous: --dir --fullscreen --help --no-speak --replay --scale --speak --version";
+    const char* all =
+        "option '--' is ambiguous: --dir --fullscreen --help --no-speak --replay --rules --scale --speak --version";
 #endif
     const std::string error = parse({"--=x"}).error;
     EXPECT_TRUE(error.starts_with(all)) << error;
@@ -106,16 +109,23 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
 
+TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
+    EXPECT_EQ(parse({}).options.rules, std::nullopt);
+    EXPECT_EQ(parse({"--rules=modern"}).options.rules, RuleSet::modern);
+    EXPECT_EQ(parse({"--rules", "modern", "--rul=classic"}).options.rules, RuleSet::classic);
+}
+
 TEST(CommandLine, HelpListsEveryOptionSortedEveryKeyAndTheDataFolderInLinesOf79) {
     const std::string help = help_text("~/somewhere/sapperon");
 #ifdef _WIN32
-    const std::vector<std::string> options = {"--dir DIR", "--fullscreen", "-h, --help", "--scale MODE",
-                                              "-v, --version"};
+    const std::vector<std::string> options = {"--dir DIR", "--fullscreen", "-h, --help", "--rules RULES",
+                                              "--scale MODE", "-v, --version"};
     for (const char* absent : {"--speak", "--no-speak", "--replay", "gamepad"})
         EXPECT_EQ(help.find(absent), std::string::npos) << absent << " is not in the Windows game";
 #else
-    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen", "-h, --help", "--no-speak",
-                                              "--replay FILE", "--scale MODE", "--speak",    "-v, --version"};
+    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen",  "-h, --help",
+                                              "--no-speak",    "--replay FILE", "--rules RULES",
+                                              "--scale MODE",  "--speak",       "-v, --version"};
 #endif
     std::size_t at = 0;
     for (const std::string& option : options) {
@@ -124,7 +134,7 @@ TEST(CommandLine, HelpListsEveryOptionSortedEveryKeyAndTheDataFolderInLinesOf79)
         if (found != std::string::npos) at = found;
     }
     for (const char* part : {"Up", "Down", "Enter", "Space", "Esc", "Backspace", "Alt+Enter", "Ctrl+F5", "Ctrl+F6",
-                             "SAPPERON.HIG", "~/somewhere/sapperon"})
+                             "SAPPERON.HIG", "MODERN.HIG", "~/somewhere/sapperon"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     std::size_t start = 0;
     while (start < help.size()) {
