@@ -69,7 +69,9 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--scale=big"}, "option '--scale' takes sharp or whole, not 'big'"},
         {{"--rules=fast"}, "option '--rules' takes classic or modern, not 'fast'"},
-        {{"--r"}, "option '--r' is ambiguous: --rules --replay"},
+#ifndef _WIN32
+        {{"--r"}, "option '--r' is ambiguous: --replay --rules"},
+#endif
         {{"--"}, ""},
     };
     for (const Case& c : cases) {
@@ -99,6 +101,13 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     EXPECT_TRUE(error.starts_with(all)) << error;
 }
 
+#ifdef _WIN32
+// The Windows game neither speaks nor plays replays: it takes no options for them.
+TEST(CommandLine, TheWindowsGameTakesNoSpeechOrReplayOptions) {
+    for (const char* option : {"--speak", "--no-speak", "--replay"})
+        EXPECT_EQ(parse({option, "x"}).error, "unknown option '" + std::string(option) + "'");
+}
+#else
 // Speech is on or off from the command line only when it says so; the last word counts.
 TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({}).options.speak, std::nullopt);
@@ -108,6 +117,7 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--no-speak", "--sp"}).options.speak, true);
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
+#endif
 
 TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
     EXPECT_EQ(parse({}).options.rules, std::nullopt);
