@@ -95,8 +95,9 @@ constexpr KeyRow key_table[] = {
     {"the board",
      "the arrow keys move the cursor; Enter uncovers the cell; Space puts a flag on it, then a question mark, then "
      "nothing; Esc gives the game up"},
-    {"modern rules", "Enter on an open number with as many flags around it opens its other unmarked cells; P "
-                     "pauses and hides the board, any key goes on"},
+    {"modern rules",
+     "Enter on an open number with as many flags around it opens its other unmarked cells; P "
+     "pauses and hides the board, any key goes on"},
     {"game options", "Up and Down choose, Right and Left change the value, Enter on MAIN MENU or Esc goes back"},
     {"name entry", "type the name; Backspace deletes; Enter or Esc ends"},
     {"highscores", "any key goes back to the menu, as it goes on from the end of a game"},
@@ -108,8 +109,9 @@ constexpr KeyRow key_table[] = {
     {"anywhere",
      "Alt+Enter switches full screen; Ctrl+F5 saves a screenshot (sapperon-NNN.png); Ctrl+F6 saves the last game "
      "as sapperon-NNN.replay and sapperon-NNN.gif; S says again where things stand (with --speak)"},
-    {"a gamepad", "the d-pad and the left stick are the arrow keys; A and Start are Enter; X and Y are Space; B "
-                  "and Back are Esc"},
+    {"a gamepad",
+     "the d-pad and the left stick are the arrow keys; A and Start are Enter; X and Y are Space; B "
+     "and Back are Esc"},
 #endif
 };
 

@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
         const char* home = std::getenv("HOME");
         const std::string data_folder =
             shown_path(user_data_folder(std::getenv("XDG_DATA_HOME"), home), home != nullptr ? home : "");
-        const std::string text =
-            options.help ? help_text(data_folder.empty() ? "~/.local/share/sapperon" : data_folder)
-                         : version_text() + "\n";
+        const std::string text = options.help ? help_text(data_folder.empty() ? "~/.local/share/sapperon" : data_folder)
+                                              : version_text() + "\n";
         if (!write_output(stdout, text)) {
             std::fprintf(stderr, "sapperon: cannot write the %s: %s\n", options.help ? "help" : "version",
                          std::strerror(errno));

@@ -28,12 +28,16 @@ FolderAccess posix_access() {
             [](const std::string& path) { std::remove(path.c_str()); }};
 }
 
+std::string home_folder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
 }  // namespace
 
-SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
+SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, const std::string& picture_folder)
     : files_(files),
-      pictures_(picture_folder, '/', posix_access(),
-                shown_path(picture_folder, std::getenv("HOME") != nullptr ? std::getenv("HOME") : "")),
+      pictures_(picture_folder, '/', posix_access(), shown_path(picture_folder, home_folder())),
       window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");

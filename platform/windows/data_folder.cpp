@@ -34,10 +34,10 @@ DataFolder made(const std::string& folder) {
             int number = error == ERROR_ALREADY_EXISTS ? failure_number::path_file_access_error
                                                        : failure_number_from_windows_error(error);
             if (!is_disk_failure(number)) number = failure_number::path_not_found;
-            return DataFolder{.path = {},
-                              .failure_number = number,
-                              .reason = "cannot make the folder " + folder + " (Windows error " +
-                                        std::to_string(error) + ")"};
+            return DataFolder{
+                .path = {},
+                .failure_number = number,
+                .reason = "cannot make the folder " + folder + " (Windows error " + std::to_string(error) + ")"};
         }
     }
     return DataFolder{.path = folder};

@@ -71,8 +71,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const sapperon::CommandLine& options = parsed.options;
     const std::string app_data = roaming_app_data();
     if (options.help || options.version) {
-        const std::string text = options.help ? sapperon::help_text(app_data + "\\sapperon")
-                                              : sapperon::version_text() + "\n";
+        const std::string text =
+            options.help ? sapperon::help_text(app_data + "\\sapperon") : sapperon::version_text() + "\n";
         if (!messages.say(text, false)) {
             std::fputs("sapperon: cannot write to standard output\n", stderr);
             return 1;

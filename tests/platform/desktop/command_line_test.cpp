@@ -128,14 +128,14 @@ TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
 TEST(CommandLine, HelpListsEveryOptionSortedEveryKeyAndTheDataFolderInLinesOf79) {
     const std::string help = help_text("~/somewhere/sapperon");
 #ifdef _WIN32
-    const std::vector<std::string> options = {"--dir DIR", "--fullscreen", "-h, --help", "--rules RULES",
-                                              "--scale MODE", "-v, --version"};
+    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen", "-h, --help",
+                                              "--rules RULES", "--scale MODE", "-v, --version"};
     for (const char* absent : {"--speak", "--no-speak", "--replay", "gamepad"})
         EXPECT_EQ(help.find(absent), std::string::npos) << absent << " is not in the Windows game";
 #else
-    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen",  "-h, --help",
-                                              "--no-speak",    "--replay FILE", "--rules RULES",
-                                              "--scale MODE",  "--speak",       "-v, --version"};
+    const std::vector<std::string> options = {"--dir DIR",    "--fullscreen",  "-h, --help",
+                                              "--no-speak",   "--replay FILE", "--rules RULES",
+                                              "--scale MODE", "--speak",       "-v, --version"};
 #endif
     std::size_t at = 0;
     for (const std::string& option : options) {
