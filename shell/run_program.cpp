@@ -7,6 +7,7 @@
 #include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
+#include "scores/waiting_entries.hpp"
 #include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"
@@ -22,6 +23,9 @@ Screen run_screen(Program& program, Screen screen) {
     Game& game = program.game;
     Highscores& scores = program.highscores;
     platform.show_tap_grid({});  // until the screen says where it can be tapped
+    // New highscores that waited for another game to let go of the file are
+    // saved as soon as it has.
+    if (screen != Screen::start_up && screen != Screen::error_report) retry_waiting_entries(platform, scores);
     // clang-format off
     switch (screen) {
         case Screen::start_up:
@@ -94,7 +98,9 @@ void run_screens(Program& program, Screen first) {
             }
         }
     }
-    // Whatever way the program ends, the highscore file is not left open.
+    // Whatever way the program ends, no entry that waited is given up before a
+    // last wait, and the highscore file is not left open.
+    finish_waiting_entries(program.platform, program.highscores);
     if (auto file = std::move(program.highscores.file)) {
         try {
             file->close();

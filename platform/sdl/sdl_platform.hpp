@@ -58,6 +58,8 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;
 
@@ -85,8 +87,6 @@ private:
     // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
     // the screenshots, said in the window's title.
     void save_last_game();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;

@@ -43,6 +43,8 @@ public:
     void beep() override { bell_.ring(); }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
 
 private:
     std::optional<LRESULT> handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -55,8 +57,6 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
