@@ -95,8 +95,8 @@ def main():
         kept = [content[n * 128 + 4:n * 128 + 29].decode("cp437").strip() for n in range(16)]
         check(kept[:4] == ["Waited 0", "Waited 1", "Waited 2", "Stopped"], "the EASY table holds %s" % kept)
         check(os.listdir(directory) == [NAME], "the folder holds %s" % sorted(os.listdir(directory)))
-        print("a game stopped for %.0f s in its save: %d of 3 other games ended meanwhile, no entry lost"
-              % (STOP_SECONDS, ended_before))
+        print("a game stopped for %.0f s in its save: %d of 3 other games ended meanwhile%s"
+              % (STOP_SECONDS, ended_before, "" if failures else ", no entry lost"))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failures else 0
