@@ -24,6 +24,11 @@ enum class VideoMode {
 // it are said; an urgent one (a lost game, a failure) cuts in.
 enum class Urgency { polite, urgent };
 
+// The rules a game is played by: the game's own (classic), or the opt-in modern
+// ones: a safe first move on a board that needs no guess, chording, pause and
+// highscore tables of their own.
+enum class RuleSet { classic, modern };
+
 // Where the current screen can be tapped, for a backend with a touch screen or a
 // mouse: a grid of equal cells on the picture, in its pixels, and the cell the
 // cursor is on.  Taps only ever become the game's own keys: a tap on another cell
@@ -124,6 +129,13 @@ public:
         (void)urgency;
     }
 
+    // --- rules ---------------------------------------------------------------------
+    // The rule set of the next game, asked as each game starts.
+    [[nodiscard]] virtual RuleSet rule_set() const { return RuleSet::classic; }
+    // A short line of text beside the picture, never on it (a window's title, a
+    // page's message line): a game's statistics.  Empty takes it away.
+    virtual void show_beside(const std::string& line) { (void)line; }
+
     // A short message for the player that no screen of the game has a place for
     // (a highscore kept for later): a window shows it in its title for a few
     // seconds, never on the picture.  The game says it too.
@@ -174,5 +186,9 @@ private:
     Random random_;
     bool clock_read_ = false;
 };
+
+// Polls the keyboard until a key comes and returns it; the backend sleeps while
+// none is waiting.
+std::string wait_for_key(Platform& platform);
 
 }  // namespace sapperon

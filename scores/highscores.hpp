@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
 
 namespace sapperon {
-
-inline constexpr const char* highscore_file_name = "SAPPERON.HIG";
 
 // A new highscore that could not be saved yet (another game kept the file), for
 // the block that starts at record `first`.
@@ -21,10 +20,14 @@ struct WaitingEntry {
 };
 
 struct Highscores {
+    // Whose tables: the game's own in "SAPPERON.HIG", which the start-up prepares,
+    // or the modern rules' in "MODERN.HIG", prepared when a modern game first
+    // needs them.  One code path keeps both.
+    RuleSet rules = RuleSet::classic;
+    // The file was opened and filled up with default records in this run.
+    bool prepared = false;
     HighscoreTable table{};
     std::string player_name;
-    // The name of the file, in the current directory (or the game's data folder).
-    std::string file_name = highscore_file_name;
     std::unique_ptr<RecordFile> file;
     // The entries of this run that wait to be saved; most of them wait in the
     // waiting file as well (waiting_file_name), so that another run may save them.

@@ -119,7 +119,7 @@ void tell_player(Platform& platform, const std::string& message) {
 
 }  // namespace
 
-std::string waiting_file_name(const Highscores& scores) { return scores.file_name + ".WAITING"; }
+std::string waiting_file_name(const Highscores& scores) { return std::string(file_name_of(scores)) + ".WAITING"; }
 
 void keep_waiting_entry(Platform& platform, Highscores& scores, const WaitingEntry& entry) {
     add_once(scores.waiting, entry);

@@ -7,7 +7,7 @@
 #include "gfx/drawing.hpp"
 #include "gfx/menu_cursor.hpp"
 #include "platform/keys.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 #include "shell/shell_phrases.hpp"
 
 namespace sapperon {
@@ -34,6 +34,7 @@ constexpr MenuCursor menu_cursor{static_cast<int>(menu_entries.size()), 176};
 MenuChoice end_game(Program& program) {
     program.platform.set_mode(VideoMode::graphics_350);
     program.platform.set_mode(VideoMode::text);
+    if (auto file = std::move(program.modern_highscores.file)) file->close();
     if (auto file = std::move(program.highscores.file)) file->close();
     return MenuChoice::end_game;
 }
