@@ -45,6 +45,10 @@ public:
     FileSystem& files() override { return files_; }
     // Shows a message in the window's title for a few seconds.
     void tell(const std::string& message) override;
+    RuleSet rule_set() const override { return rules_; }
+    void show_beside(const std::string& line) override;
+    // The rule set of the games from now on; the window's title says it.
+    void play_by(RuleSet rules);
 
 private:
     std::optional<LRESULT> handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -65,6 +69,7 @@ private:
     Bell bell_;
     KeyBuffer keys_;
     TitleMessage title_;
+    RuleSet rules_ = RuleSet::classic;
     wchar_t high_surrogate_ = 0;
     bool closed_ = false;
     bool no_pause_ = false;
