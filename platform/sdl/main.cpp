@@ -2,10 +2,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/desktop/command_line.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "platform/sdl/data_folder.hpp"
@@ -27,15 +26,15 @@ std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std:
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
 int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        std::fprintf(stderr, "sapperon: cannot read the replay %s\n", path.c_str());
+    using sapperon::escaped;
+    const auto replay = sapperon::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
+    if (!replay.problem.empty()) {
+        std::fprintf(stderr, "sapperon: %s\n", escaped(replay.problem).c_str());
         return 2;
     }
-    auto film = film_of_replay(text.str(), path);
+    auto film = film_of_replay(replay.text, path);
     if (const auto* errors = std::get_if<std::vector<std::string>>(&film)) {
-        for (const std::string& message : *errors) std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        for (const std::string& message : *errors) std::fprintf(stderr, "sapperon: %s\n", escaped(message).c_str());
         return 2;
     }
     sapperon::sdl::SdlPlatform platform(files, options, {});
