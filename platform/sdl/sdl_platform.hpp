@@ -58,6 +58,10 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    RuleSet rule_set() const override { return rules_; }
+    void show_beside(const std::string& line) override;
+    // The rule set of the games from now on; the window's title says it.
+    void play_by(RuleSet rules);
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;
 
@@ -96,6 +100,7 @@ private:
     Gamepads gamepads_;
     KeyBuffer keys_;
     TitleMessage title_;
+    RuleSet rules_ = RuleSet::classic;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;
