@@ -136,6 +136,11 @@ public:
     // page's message line): a game's statistics.  Empty takes it away.
     virtual void show_beside(const std::string& line) { (void)line; }
 
+    // A short message for the player that no screen of the game has a place for
+    // (a highscore kept for later): a window shows it in its title for a few
+    // seconds, never on the picture.  The game says it too.
+    virtual void tell(const std::string& message) { (void)message; }
+
     // --- taps ------------------------------------------------------------------------
     // Given by the screens that can be tapped whenever their cursor may have moved,
     // and emptied by every other screen as it starts.

@@ -7,6 +7,7 @@
 #include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
+#include "scores/waiting_entries.hpp"
 #include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"
@@ -21,6 +22,12 @@ Screen run_screen(Program& program, Screen screen) {
     Platform& platform = program.platform;
     Game& game = program.game;
     platform.show_tap_grid({});  // until the screen says where it can be tapped
+    // New highscores that waited for another game to let go of the file are
+    // saved as soon as it has.
+    if (screen != Screen::start_up && screen != Screen::error_report) {
+        for (Highscores* scores : {&program.highscores, &program.modern_highscores})
+            retry_waiting_entries(platform, *scores);
+    }
     // clang-format off
     switch (screen) {
         case Screen::start_up:
@@ -103,8 +110,10 @@ void run_screens(Program& program, Screen first) {
             }
         }
     }
-    // Whatever way the program ends, the highscore files are not left open.
+    // Whatever way the program ends, no entry that waited is given up before a
+    // last wait, and the highscore files are not left open.
     for (Highscores* scores : {&program.highscores, &program.modern_highscores}) {
+        finish_waiting_entries(program.platform, *scores);
         if (auto file = std::move(scores->file)) {
             try {
                 file->close();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/desktop/command_line.hpp"
+#include "platform/desktop/kept_settings.hpp"
 #include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
 #include "platform/replay/replay_film.hpp"
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
         const std::string problem = keep_speech_setting(folder.path, *options.speak);
         if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
     }
+    std::string problem;
+    const RuleSet rules = rules_to_play_by(folder.path, options.rules, problem);
+    if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the rules: %s\n", problem.c_str());
     std::unique_ptr<sapperon::SpeechOutput> speech;
     if (options.speak.value_or(kept_speech_setting(folder.path))) {
         std::string why;
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
         SdlPlatform platform(*files, options, folder.path);
         const StopSignalWake wake(sapperon::stop_signal_descriptor());
         if (speech) platform.speak_through(std::move(speech));
+        platform.play_by(rules);
         platform.film_of_replay = [](const std::string& text) { return film_of_replay(text, "the last game"); };
         try {
             sapperon::run_program(platform);

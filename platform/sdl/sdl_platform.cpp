@@ -149,7 +149,17 @@ void SdlPlatform::save_screenshot() {
 void SdlPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, SDL_GetTicks64())); }
 
 void SdlPlatform::settle_title(std::uint64_t now) {
-    if (title_.ends(now)) window_.set_title(TitleMessage::plain);
+    if (title_.ends(now)) window_.set_title(title_.resting());
+}
+
+void SdlPlatform::show_beside(const std::string& line) {
+    if (const auto title = title_.beside(line)) window_.set_title(*title);
+}
+
+void SdlPlatform::play_by(RuleSet rules) {
+    rules_ = rules;
+    title_ = TitleMessage(rules == RuleSet::modern);
+    if (rules == RuleSet::modern) window_.set_title(title_.resting());
 }
 
 namespace {
