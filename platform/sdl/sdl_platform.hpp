@@ -59,6 +59,8 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
     RuleSet rule_set() const override { return rules_; }
     void show_beside(const std::string& line) override;
     // The rule set of the games from now on; the window's title says it.
@@ -90,10 +92,9 @@ private:
     // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
     // the screenshots, said in the window's title.
     void save_last_game();
-    // Shows a message in the window's title for a few seconds.
-    // Shows what Ctrl+F5 or Ctrl+F6 did in the title; in full screen, where no
+    // What Ctrl+F5 or Ctrl+F6 did, told in the title; in full screen, where no
     // title shows, also on standard error, and in the title once the window is back.
-    void tell(const std::string& message);
+    void tell_saved(const std::string& message);
     void toggle_full_screen();
     void settle_title(std::uint64_t now);
 
