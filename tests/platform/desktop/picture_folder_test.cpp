@@ -193,8 +193,9 @@ TEST(PictureFolderTest, TwoGamesSavingAtOnceTakeNumbersOfTheirOwn) {
             std::string stem = line.substr(2);
             std::vector<std::string> saved;
             if (round % 2 == 0) {
-                ASSERT_EQ(stem.substr(stem.size() - 10), ".png saved") << line;
-                stem = directory.path() + "/" + stem.substr(0, stem.size() - 10);
+                const std::string told_end = ".png saved in " + directory.path();
+                ASSERT_TRUE(stem.ends_with(told_end)) << line;
+                stem = directory.path() + "/" + stem.substr(0, stem.size() - told_end.size());
                 saved = {stem + ".png"};
             } else {
                 saved = {stem + ".replay", stem + ".gif"};
