@@ -3,7 +3,7 @@
 #include "game/board_drawing.hpp"
 #include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 

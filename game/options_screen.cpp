@@ -9,7 +9,7 @@
 #include "gfx/menu_cursor.hpp"
 #include "gfx/number_text.hpp"
 #include "platform/keys.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/digits.hpp"
-#include "platform/key_names.hpp"
 #include "platform/keys.hpp"
 
 namespace sapperon {

@@ -3,7 +3,6 @@
 // cursor is an underscore behind the text.
 #include "gfx/drawing.hpp"
 #include "platform/platform.hpp"
-#include "platform/wait_for_key.hpp"
 
 namespace sapperon {
 

@@ -2,7 +2,9 @@
 // Key strings as the keyboard delivers them: empty for no key, one character for an
 // ordinary key, or the zero byte followed by the scan code's character for an
 // extended key.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace sapperon::keys {
 
@@ -37,3 +39,19 @@ inline bool is_status_key(const std::string& key) { return key == "S" || key == 
 inline bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 
 }  // namespace sapperon::keys
+
+namespace sapperon {
+
+// The names of keys in scripts of the headless driver and in replays: "Enter",
+// "Up", "F3", a printable character ("a"), or "0x41" for one raw byte.
+// The key string a name stands for; nothing for a name that is no key.
+std::optional<std::string> key_from_name(std::string_view name);
+// The name of a key string, so that key_from_name gives the key back; nothing
+// for an extended key that has no name.
+std::optional<std::string> key_name(const std::string& key);
+// The key string of a name as key_name writes it, for the browser's film, which
+// reads only replays the game wrote: far less code than key_from_name, which
+// reads every name a script may hold.  Nothing for a name of no form key_name writes.
+std::optional<std::string> key_of_key_name(std::string_view name);
+
+}  // namespace sapperon

@@ -48,4 +48,10 @@ std::string Platform::time_text() {
     return fields_text(t.hour % 100, t.minute % 100, t.second % 100, 2, ':');
 }
 
+std::string wait_for_key(Platform& platform) {
+    std::string key;
+    while (key.empty()) key = platform.poll_key();
+    return key;
+}
+
 }  // namespace sapperon

@@ -170,4 +170,8 @@ private:
     bool clock_read_ = false;
 };
 
+// Polls the keyboard until a key comes and returns it; the backend sleeps while
+// none is waiting.
+std::string wait_for_key(Platform& platform);
+
 }  // namespace sapperon

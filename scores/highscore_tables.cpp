@@ -7,7 +7,7 @@
 
 #include "gfx/drawing.hpp"
 #include "gfx/number_text.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/score_phrases.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/failure.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 #include "scores/highscore_file.hpp"
 #include "shell/shell_phrases.hpp"
 #include "shell/start_up.hpp"

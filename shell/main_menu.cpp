@@ -7,7 +7,7 @@
 #include "gfx/drawing.hpp"
 #include "gfx/menu_cursor.hpp"
 #include "platform/keys.hpp"
-#include "platform/wait_for_key.hpp"
+#include "platform/platform.hpp"
 #include "shell/shell_phrases.hpp"
 
 namespace sapperon {

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # The layers include only downwards:
-#   shell  ->  scores  ->  game  ->  gfx  ->  platform
-# (shell may include any layer below it, scores the game's, and so on), a backend
-# (platform/headless, platform/sdl, platform/web, platform/windows) includes platform and itself, and
-# only a backend's main.cpp reaches up to the shell to run the program.  Tests and
-# tools are not layers and may include anything.  Prints every include that breaks
-# the order and fails when there is one.
+#   shell  ->  scores  ->  game  ->  gfx  ->  platform (the seam: platform/'s top)
+# (shell may include any layer below it, scores the game's, and so on).  Behind
+# the seam, platform/'s folders each do one job and include the seam, themselves
+# and the jobs below them:
+#   platform/pc        the PC every backend imitates        (os, for Windows' pictures)
+#   platform/os        the systems' files and processes
+#   platform/desktop   what the desktop games share         (pc, os)
+#   platform/headless  the headless backend                 (pc, os)
+#   platform/replay    the replay engine                    (headless, pc, os)
+#   platform/sdl, platform/windows   the desktop backends   (desktop, pc, os)
+#   platform/web       the browser backend                  (pc)
+# Only a backend's main.cpp reaches up to the shell to run the program, and only
+# the programs that film replays (sapperon-headless, the desktop game, the
+# browser's film) include the replay engine.  No backend includes another.
+# Tests and tools are not layers and may include anything.  Prints every include
+# that breaks the order and fails when there is one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,15 +23,21 @@ cd "$root"
 # The folders a file may include from, by the folder it lives in.
 allowed() {
     case "$1" in
-        platform/headless/main.cpp | platform/windows/main.cpp)
-            echo "platform ${1%/main.cpp} shell" ;;
-        # The games in a window and a browser film replays on the headless platform
-        # (the browser's in a module of its own, film_main.cpp).
-        platform/sdl/main.cpp | platform/web/main.cpp | platform/web/film_main.cpp)
-            echo "platform ${1%/*} platform/headless shell" ;;
-        platform/headless/* | platform/sdl/* | platform/web/* | platform/windows/*)
-            local backend=${1#platform/}
-            echo "platform platform/${backend%%/*}" ;;
+        platform/headless/main.cpp) echo "platform platform/pc platform/os platform/headless platform/replay shell" ;;
+        platform/sdl/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/sdl shell" ;;
+        platform/windows/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/windows shell" ;;
+        platform/web/main.cpp) echo "platform platform/pc platform/web shell" ;;
+        platform/web/film_main.cpp) echo "platform platform/pc platform/replay platform/web shell" ;;
+        platform/pc/*) echo "platform platform/pc platform/os" ;;
+        platform/os/*) echo "platform platform/os" ;;
+        platform/desktop/*) echo "platform platform/pc platform/os platform/desktop" ;;
+        platform/headless/*) echo "platform platform/pc platform/os platform/headless" ;;
+        platform/replay/*) echo "platform platform/pc platform/os platform/headless platform/replay" ;;
+        # The desktop game films replays (Ctrl+F6) with the replay engine.
+        platform/sdl/*) echo "platform platform/pc platform/os platform/desktop platform/replay platform/sdl" ;;
+        platform/windows/*) echo "platform platform/pc platform/os platform/desktop platform/windows" ;;
+        platform/web/*) echo "platform platform/pc platform/web" ;;
+        platform/*/*) echo "" ;;  # a new folder gets its row above
         platform/*) echo "platform" ;;
         gfx/*) echo "platform gfx" ;;
         game/*) echo "platform gfx game" ;;

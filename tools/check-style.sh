@@ -20,7 +20,7 @@ clang-format --dry-run -Werror "${sources[@]}"
 # mingw-w64's GCC).
 mapfile -t units < <(git ls-files 'platform/*.cpp' 'gfx/*.cpp' 'game/*.cpp' 'scores/*.cpp' 'shell/*.cpp' 'tools/icon/*.cpp' \
   | grep -v -e '^platform/vga_fonts.cpp$' -e '^platform/web/' -e '^platform/windows/' \
-    -e '^platform/windows_' -e '^platform/wide_text.cpp$' -e '^platform/wic_png.cpp$')
+    -e '^platform/os/windows_' -e '^platform/os/wide_text.cpp$' -e '^platform/pc/wic_png.cpp$')
 echo "clang-tidy: ${#units[@]} files"
 printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build/clang --quiet 2>/dev/null >/tmp/clang-tidy.$$ || {
   grep -E '(error|warning): ' /tmp/clang-tidy.$$ | sort -u

@@ -17,7 +17,7 @@
 
 #include "platform/headless/faulty_files.hpp"
 #include "platform/headless/queue.hpp"
-#include "platform/native_files.hpp"
+#include "platform/os/native_files.hpp"
 #include "platform/platform.hpp"
 
 namespace sapperon::headless {

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #ifdef SAPPERON_GIFS
-#include "platform/gif_writer.hpp"
-#include "platform/headless/replay_film.hpp"
+#include "platform/replay/gif_writer.hpp"
+#include "platform/replay/replay_film.hpp"
 #endif
 #include "platform/headless/script_driver.hpp"
 #ifndef _WIN32
-#include "platform/posix_process.hpp"
+#include "platform/os/posix_process.hpp"
 #endif
 #include "shell/run_program.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/faulty_files.hpp"
-#include "platform/key_names.hpp"
+#include "platform/keys.hpp"
 
 namespace sapperon::headless {
 

@@ -9,7 +9,7 @@
 #include "platform/failure.hpp"
 #include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 
 namespace sapperon::headless {
 

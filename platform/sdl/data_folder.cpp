@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
+#include "platform/desktop/unusable_files.hpp"
 #include "platform/failure.hpp"
-#include "platform/posix_files.hpp"
-#include "platform/unusable_files.hpp"
+#include "platform/os/posix_files.hpp"
 
 namespace sapperon::sdl {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's gamepads, through SDL's game controller layer (and its own table
-// of pad layouts): each pad's buttons become the keys of platform/pad_keys.hpp.
+// of pad layouts): each pad's buttons become the keys of platform/pc/pad_keys.hpp.
 //
 // Cost when no pad is there: the controller layer starts at the first poll for
 // a key (after the title screen is up), and nothing polls the devices.  SDL
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pad_keys.hpp"
+#include "platform/pc/pad_keys.hpp"
 
 namespace sapperon::sdl {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/command_line.hpp"
-#include "platform/headless/replay_film.hpp"
-#include "platform/posix_process.hpp"
+#include "platform/desktop/command_line.hpp"
+#include "platform/os/posix_process.hpp"
+#include "platform/replay/replay_film.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"

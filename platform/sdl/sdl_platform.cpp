@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/gif_writer.hpp"
-#include "platform/posix_process.hpp"
+#include "platform/os/posix_process.hpp"
+#include "platform/replay/gif_writer.hpp"
 #include "platform/sdl/clock.hpp"
 #include "platform/sdl/key_translation.hpp"
 

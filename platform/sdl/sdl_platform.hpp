@@ -30,11 +30,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/command_line.hpp"
-#include "platform/film.hpp"
-#include "platform/key_buffer.hpp"
-#include "platform/picture_folder.hpp"
+#include "platform/desktop/command_line.hpp"
+#include "platform/desktop/picture_folder.hpp"
+#include "platform/pc/key_buffer.hpp"
 #include "platform/platform.hpp"
+#include "platform/replay/film.hpp"
 #include "platform/sdl/bell.hpp"
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/speech.hpp"

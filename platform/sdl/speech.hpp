@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/voice.hpp"
+#include "platform/pc/voice.hpp"
 
 namespace sapperon::sdl {
 

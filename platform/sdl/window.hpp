@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/presenter.hpp"
+#include "platform/pc/render.hpp"
+#include "platform/pc/scaling.hpp"
 #include "platform/platform.hpp"
-#include "platform/presenter.hpp"
-#include "platform/render.hpp"
-#include "platform/scaling.hpp"
 #include "platform/sdl/shared_image.hpp"
 
 namespace sapperon::sdl {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/film.hpp"
-#include "platform/headless/memory_files.hpp"
-#include "platform/headless/replay_film.hpp"
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
+#include "platform/replay/film.hpp"
+#include "platform/replay/memory_files.hpp"
+#include "platform/replay/replay_film.hpp"
 #include "platform/web/last_game_film.hpp"
 #include "platform/web/stored_file.hpp"
 #include "shell/run_program.hpp"

@@ -1,5 +1,5 @@
 // Gamepads in the browser game: each pad's buttons become the game's keys, as on
-// the desktop (platform/pad_keys.hpp has the same table; the repeat is the game's,
+// the desktop (platform/pc/pad_keys.hpp has the same table; the repeat is the game's,
 // Module.sapperon.keyRepeat):
 //
 //   d-pad, left stick      arrow keys, repeating while held

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "platform/failure.hpp"
-#include "platform/key_buffer.hpp"
-#include "platform/key_repeat.hpp"
-#include "platform/render.hpp"
+#include "platform/pc/key_buffer.hpp"
+#include "platform/pc/key_repeat.hpp"
+#include "platform/pc/render.hpp"
 
 // The page's side of these calls is page.js, which keeps its state in
 // Module.sapperon.

@@ -1,19 +1,19 @@
 #pragma once
 // The game in a browser tab.  The canvas covers the page's picture area in device
 // pixels; the presenter's picture is scaled into it by the game's scaling rule
-// (platform/scaling.hpp; "?scale=whole" in the address keeps to whole multiples).  The program's loops suspend inside
-// poll_key and pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's second turns over or
-// blinking text changes phase.  What changed on the screen is shown on the page's canvas just before each wait, and
-// what the game said goes to the page's live regions, which screen readers read out.  The highscore file lives in the
-// page's localStorage.
+// (platform/pc/scaling.hpp; "?scale=whole" in the address keeps to whole multiples).  The program's loops suspend
+// inside poll_key and pause (the build uses Asyncify): the tab sleeps until a key arrives, the clock's second turns
+// over or blinking text changes phase.  What changed on the screen is shown on the page's canvas just before each wait,
+// and what the game said goes to the page's live regions, which screen readers read out.  The highscore file lives in
+// the page's localStorage.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "platform/pc/presenter.hpp"
+#include "platform/pc/scaling.hpp"
+#include "platform/pc/voice.hpp"
 #include "platform/platform.hpp"
-#include "platform/presenter.hpp"
-#include "platform/scaling.hpp"
-#include "platform/voice.hpp"
 #include "platform/web/stored_file.hpp"
 
 namespace sapperon {

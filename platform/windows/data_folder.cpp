@@ -4,11 +4,11 @@
 // after windows.h
 #include <shlobj.h>
 
+#include "platform/desktop/unusable_files.hpp"
 #include "platform/failure.hpp"
-#include "platform/unusable_files.hpp"
-#include "platform/wide_text.hpp"
-#include "platform/windows_errors.hpp"
-#include "platform/windows_files.hpp"
+#include "platform/os/wide_text.hpp"
+#include "platform/os/windows_errors.hpp"
+#include "platform/os/windows_files.hpp"
 
 namespace sapperon::windows {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.hpp"
-#include "platform/wide_text.hpp"
+#include "platform/desktop/command_line.hpp"
+#include "platform/os/wide_text.hpp"
 #include "platform/windows/data_folder.hpp"
 #include "platform/windows/windows_platform.hpp"
 #include "shell/run_program.hpp"

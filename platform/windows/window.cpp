@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/wide_text.hpp"
+#include "platform/os/wide_text.hpp"
 
 namespace sapperon::windows {
 

@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/pc/presenter.hpp"
+#include "platform/pc/render.hpp"
+#include "platform/pc/scaling.hpp"
 #include "platform/platform.hpp"
-#include "platform/presenter.hpp"
-#include "platform/render.hpp"
-#include "platform/scaling.hpp"
 
 namespace sapperon::windows {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/wide_text.hpp"
+#include "platform/os/wide_text.hpp"
 #include "platform/windows/clock.hpp"
 #include "platform/windows/key_translation.hpp"
 

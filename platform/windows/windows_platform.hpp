@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_buffer.hpp"
-#include "platform/picture_folder.hpp"
+#include "platform/desktop/picture_folder.hpp"
+#include "platform/pc/key_buffer.hpp"
+#include "platform/pc/scaling.hpp"
 #include "platform/platform.hpp"
-#include "platform/scaling.hpp"
 #include "platform/windows/bell.hpp"
 #include "platform/windows/window.hpp"
 

@@ -9,14 +9,14 @@
 
 #include "game/new_game.hpp"
 #include "game/replay_script.hpp"
-#include "platform/gif_writer.hpp"
-#include "platform/headless/memory_files.hpp"
-#include "platform/headless/replay_film.hpp"
 #include "platform/headless/script_driver.hpp"
 #include "platform/keys.hpp"
+#include "platform/replay/gif_writer.hpp"
+#include "platform/replay/memory_files.hpp"
+#include "platform/replay/replay_film.hpp"
 #include "shell/run_program.hpp"
-#include "tests/platform/temp_directory.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "gfx/drawing.hpp"
 #include "platform/keys.hpp"
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 #include "tests/support/fake_platform.hpp"
 
 namespace sapperon {

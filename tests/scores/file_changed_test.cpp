@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/keys.hpp"
-#include "platform/posix_files.hpp"
+#include "platform/os/posix_files.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/new_highscore.hpp"
 #include "scores_fixture.hpp"
-#include "tests/platform/temp_directory.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon::testing {
 namespace {

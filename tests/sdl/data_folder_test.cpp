@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.hpp"
-#include "tests/platform/temp_directory.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon::sdl {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/key_repeat.hpp"
 #include "platform/keys.hpp"
-#include "platform/posix_files.hpp"
+#include "platform/os/posix_files.hpp"
+#include "platform/pc/key_repeat.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"

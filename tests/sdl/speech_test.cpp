@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/sdl/speech_setting.hpp"
-#include "tests/platform/temp_directory.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon::sdl {
 namespace {

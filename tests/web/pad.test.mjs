@@ -318,7 +318,7 @@ test('fingers on the pad each hold their own key, roll over the d-pad, let go of
   assert.deepEqual(kept, [true, 'none', 'none']);
 });
 
-// The frame clock of the game's presenter (platform/presenter.cpp), which the
+// The frame clock of the game's presenter (platform/pc/presenter.cpp), which the
 // desktop's window shares: VGA's 70.087 frames a second (28.322 MHz over 900 x 449
 // dots), the cursor shown for 16 frames and hidden for 16.  In BigInt: the
 // milliseconds since 1970 times the dot clock are beyond a double's integers.

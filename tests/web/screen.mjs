@@ -180,7 +180,7 @@ export async function until(page, fn, arg, timeout = 15000) {
   }
 }
 
-// The game's rule for the picture's area on a display (platform/scaling.cpp).
+// The game's rule for the picture's area on a display (platform/pc/scaling.cpp).
 export function fitScreen(width, height, whole = false) {
   const widthLimits = width * 3 <= height * 4;
   const factor = Math.min(Math.floor(width / 640), Math.floor(height / 480));

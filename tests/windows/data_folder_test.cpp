@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/failure.hpp"
-#include "tests/platform/temp_directory.hpp"
 #include "tests/support/record_checks.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon::windows {
 namespace {

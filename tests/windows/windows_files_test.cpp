@@ -1,4 +1,4 @@
-#include "platform/windows_files.hpp"
+#include "platform/os/windows_files.hpp"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "platform/failure.hpp"
-#include "platform/windows_errors.hpp"
-#include "tests/platform/temp_directory.hpp"
+#include "platform/os/windows_errors.hpp"
 #include "tests/support/record_checks.hpp"
+#include "tests/support/temp_directory.hpp"
 
 namespace sapperon::windows {
 namespace {

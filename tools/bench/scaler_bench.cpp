@@ -13,8 +13,8 @@
 #include "bench_board.hpp"
 #include "platform/framebuffer.hpp"
 #include "platform/keys.hpp"
-#include "platform/render.hpp"
-#include "platform/scaling.hpp"
+#include "platform/pc/render.hpp"
+#include "platform/pc/scaling.hpp"
 
 namespace sapperon {
 namespace {

@@ -3,7 +3,7 @@
 // draws them, in a square of 16 pixels (the board's 20-pixel cell without the
 // grey margin around the flag).  Larger icons are that picture scaled by a whole
 // factor, each pixel a square block, as the game's pixels are.
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 
 namespace sapperon::icon {
 

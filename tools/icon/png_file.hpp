@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render.hpp"
+#include "platform/pc/render.hpp"
 
 namespace sapperon::icon {
 

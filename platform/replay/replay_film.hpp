@@ -1,0 +1,64 @@
+#pragma once
+// Replays: scripts of the headless driver that play one game (game/replay_script
+// writes them).  A replay is read strictly, as any file from outside: only
+// `mines`, `clock`, `wait` and `key` lines, one `mines` line first and one `clock`
+// line (the moment the game began), at most a day of waiting.  Filming a replay
+// runs it as the driver does, with the highscore file in memory, and keeps every
+// change of the graphics screen from the first picture after the `clock` line
+// (the new board) to the end.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/headless/script.hpp"
+#include "platform/headless/script_driver.hpp"
+#include "platform/replay/film.hpp"
+
+namespace sapperon::headless {
+
+inline constexpr std::size_t max_replay_bytes = 4 << 20;
+inline constexpr std::int64_t max_replay_wait = 86'400 * VirtualClock::per_second;
+
+// What went wrong, one message a line, each "NAME:LINE: what" (or "NAME: what").
+struct ReplayErrors {
+    std::vector<std::string> messages;
+};
+
+// The lines of a replay, or what is wrong with it.
+std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
+
+// A line of a replay as its film runs it.
+struct ReplayLine {
+    enum class Kind : std::uint8_t { mines, clock, wait, key };
+    Kind kind = Kind::wait;
+    int number = 0;          // in the replay, from 1
+    std::int64_t value = 0;  // wait: microseconds; key: how many times it is pressed
+    std::string key;         // key
+    std::vector<int> cells;  // mines
+    ClockLine clock{};       // clock
+    bool operator==(const ReplayLine&) const = default;
+};
+
+// The lines of read_replay as a film runs them.
+std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> lines);
+
+// The lines of a replay the game wrote itself (game/replay_script), read without
+// the strict checks of read_replay, for the browser's film; nothing when a line
+// is not one the game writes.  Of such a replay it gives what read_replay gives.
+std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text);
+
+// The film of a replay, or what kept it from being made.  (The program is a plain
+// function: the browser's film carries no std::function for it.)
+std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::string& name,
+                                             void (*program)(Platform&));
+// The same for a replay the game wrote itself, read by read_own_replay, for the
+// browser's film, on the files of `files` (empty, as the highscore file in memory
+// starts out): what kept the film from being made goes into `errors` (and the
+// film is then empty).
+Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
+                     ReplayErrors& errors);
+
+}  // namespace sapperon::headless
