@@ -452,7 +452,9 @@
     return bytes;
   }
 
+  let ending = false;  // the message line says how the last game ended
   function say(message) {
+    ending = false;
     const line = document.getElementById('message');
     if (line) line.textContent = message;
   }
@@ -518,6 +520,47 @@
     });
   }
 
+  // --- the legend and the news ---------------------------------------------------------
+  // The legend follows the screen, as the game's hints show it: the board (a grid
+  // whose long press marks), a menu (a grid of rows), the name entry, or a screen
+  // that waits for any key.  The message line stays empty until there is news.
+  const legend = document.getElementById('legend');
+  const LEGENDS = {
+    board: 'arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads the squares round \u00b7 Esc gives up',
+    menu: 'arrows choose \u00b7 Enter takes the row',
+    name: 'type your name \u00b7 Backspace deletes \u00b7 Enter keeps it',
+    touchName: 'tap the picture or Abc to type your name \u00b7 Enter keeps it',
+    any: 'any key goes on',
+    touchAny: 'a tap or any key goes on',
+  };
+  function showLegend() {
+    if (!legend) return;
+    const touch = anyTouch.matches;
+    const grid = taps.grid;
+    const screen = taps.typing ? (touch ? 'touchName' : 'name')
+      : grid ? (grid.longPressMarks ? 'board' : 'menu') : touch ? 'touchAny' : 'any';
+    legend.textContent = LEGENDS[screen];
+    if (ending && (screen === 'board' || screen === 'menu')) say('');
+  }
+
+  // What the game said that is news on the page: how a game ended.
+  document.addEventListener('sapperon-said', (event) => {
+    for (const phrase of event.detail) {
+      const won = /^all mines found in (\d+) seconds?$/.exec(phrase);
+      if (won) say('Won in ' + won[1] + ' s \u2014 any key goes on');
+      else if (/^mine! game lost/.test(phrase)) say('Lost \u2014 any key goes on');
+      else continue;
+      ending = true;
+    }
+  });
+
+  // Leaving the page during a game asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (ended || !taps.grid || !taps.grid.longPressMarks) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
   // --- the end -----------------------------------------------------------------------
   function showEnded(message) {
     ended = true;
@@ -556,9 +599,17 @@
     characterCode,
     // Until touch.js has come: what the game says of where it can be tapped.
     taps,
-    setTapGrid: (grid) => { taps.grid = grid; },
+    setTapGrid: (grid) => {
+      taps.grid = grid;
+      if (taps.setGrid) taps.setGrid(grid);
+      showLegend();
+    },
     tapGrid: () => taps.grid,
-    textEntry: (active) => { taps.typing = active; },
+    textEntry: (active) => {
+      taps.typing = active;
+      if (taps.setTyping) taps.setTyping(active);
+      showLegend();
+    },
     loadScript,
     // For the page's other parts: its message line, downloads, the focus.
     tell: say,

@@ -2,8 +2,10 @@
 // says, keeps its own picture of it, and plays with the arrow keys, Space and
 // Enter.  It hears the square under the cursor after every move ("row 3, column 5,
 // covered"), what an Enter opened ("2", "empty, opened 14 squares") and what a
-// flag did ("flag, MINES LEFT 9"); after a flood it walks the board to learn what
-// opened.  It flags what must be a mine and opens what must be safe, from each
+// flag did ("flag, MINES LEFT 9"); after a flood it presses R, which reads the
+// numbers on the border of what opened ("border, row 2: 1 at column 3, ..."), and
+// from them knows the whole area: every square next to an empty one opened, and
+// those without a number are empty too.  It flags what must be a mine and opens what must be safe, from each
 // number alone and from pairs of numbers whose squares overlap; it never guesses
 // (the tests fix the mines so that no guess is needed).
 //
@@ -15,6 +17,7 @@ const SQUARE = /^row (\d+), column (\d+), (.+)$/;
 const OPENED = /^(empty|[1-8])(?:, opened (\d+) squares)?$/;
 const FLAGGED = /^flag, MINES LEFT -?\d+$/;
 const WON = /^all mines found in (\d+) seconds?$/;
+const BORDER = /^border, (?:no numbers|(row .*))$/;
 
 export class BlindPlayer {
   constructor(send, { width, height, mines }) {
@@ -47,9 +50,34 @@ export class BlindPlayer {
         this.learn('flag');
       } else if (phrase.startsWith('mine!')) {
         this.result = 'lost';
+      } else if ((match = BORDER.exec(phrase))) {
+        this.learnArea(match[1] || '');
       } else if ((match = WON.exec(phrase))) {
         this.result = 'won';
         this.seconds = Number(match[1]);
+      }
+    }
+  }
+
+  // The area a flood opened from the cursor, from the numbers on its border.
+  learnArea(rows) {
+    const numbers = new Map();
+    for (const row of rows ? rows.split('; ') : []) {
+      const [, r, squares] = /^row (\d+): (.*)$/.exec(row);
+      for (const square of squares.split(', ')) {
+        const [, value, c] = /^(\d) at column (\d+)$/.exec(square);
+        numbers.set(Number(r) * 100 + Number(c), Number(value));
+      }
+    }
+    const waiting = [[this.row, this.column]];
+    this.board[this.row][this.column] = 0;
+    while (waiting.length > 0) {
+      const [r, c] = waiting.pop();
+      for (const [nr, nc] of this.neighbours(r, c)) {
+        if (this.board[nr][nc] !== '?') continue;
+        const number = numbers.get(nr * 100 + nc);
+        this.board[nr][nc] = number === undefined ? 0 : number;
+        if (number === undefined) waiting.push([nr, nc]);
       }
     }
   }
@@ -74,15 +102,6 @@ export class BlindPlayer {
     return keys;
   }
 
-  // To the top-left corner and along every row in turn, hearing every square.
-  async walkTheBoard() {
-    const keys = this.path(1, 1);
-    for (let r = 1; r <= this.height; r++) {
-      for (let c = 1; c < this.width; c++) keys.push(r % 2 === 1 ? 'Right' : 'Left');
-      if (r < this.height) keys.push('Down');
-    }
-    await this.press(keys);
-  }
 
   neighbours(row, column) {
     const cells = [];
@@ -126,7 +145,7 @@ export class BlindPlayer {
   // Plays from the first square of a new board to the end of the game.
   async play() {
     await this.press(['Enter']);  // the top-left square: the tests keep mines off it
-    if (this.board[1][1] === 0) await this.walkTheBoard();
+    if (this.board[1][1] === 0) await this.press(['R']);
     while (this.result === null) {
       const { mines, safe } = this.deduce();
       if (mines.length === 0 && safe.length === 0) throw new Error('stuck, the board as heard:\n' + this.picture());
@@ -138,13 +157,11 @@ export class BlindPlayer {
         }
         await this.press(keys);
       }
-      let flooded = false;
       for (const [r, c] of safe) {
         if (this.board[r][c] !== '?' || this.result !== null) continue;
         await this.press([...this.path(r, c), 'Enter']);
-        if (this.board[r][c] === 0) flooded = true;
+        if (this.board[r][c] === 0 && this.result === null) await this.press(['R']);
       }
-      if (flooded && this.result === null) await this.walkTheBoard();
     }
     return this.result;
   }
