@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "scores/waiting_entries.hpp"
 
 namespace sapperon {
 
@@ -73,6 +76,10 @@ HighscoreRecord default_record(Platform& platform) {
 
 }  // namespace
 
+const char* file_name_of(const Highscores& scores) {
+    return scores.rules == RuleSet::modern ? modern_highscore_file_name : highscore_file_name;
+}
+
 int first_record_of_block(Level level) { return 1 + highscore_block_size * static_cast<int>(level); }
 
 Record encode_highscore_record(const HighscoreRecord& record) {
@@ -96,7 +103,7 @@ HighscoreRecord decode_highscore_record(const Record& bytes) {
 
 void open_highscore_file(Platform& platform, Highscores& scores) {
     close_highscore_file(scores);
-    scores.file = platform.files().open(highscore_file_name);
+    scores.file = platform.files().open(file_name_of(scores));
 }
 
 void close_highscore_file(Highscores& scores) {
@@ -108,7 +115,16 @@ void close_highscore_file(Highscores& scores) {
 void prepare_highscore_file(Platform& platform, Highscores& scores) {
     scores.file_was_new = false;
     open_highscore_file(platform, scores);
-    const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
+    std::optional<HighscoreFileHold> hold;
+    try {
+        hold.emplace(platform, scores, FileHold::exclusive);
+    } catch (const FileBusy&) {
+        // Another game keeps the file (it may be stopped half way through a save):
+        // the file is whole, as every save leaves it, and is read without the hold
+        // for as long as the run lasts; its changes wait for the hold.
+        if (read_highscore_record(platform, scores, 1).whole) return;
+        throw;
+    }
     const HighscoreRead first = read_highscore_record(platform, scores, 1);
     HighscoreRecord last = first.record;
     // A new file, or one too short to hold a record: until the default records
@@ -119,15 +135,54 @@ void prepare_highscore_file(Platform& platform, Highscores& scores) {
     write_highscore_record(platform, scores, highscore_record_count, last);
     // From here on the file holds whole records; no later failure may remove it.
     scores.file_was_new = false;
+    scores.prepared = true;
+    save_waiting_entries(platform, scores);
+}
+
+void prepare_when_first_needed(Platform& platform, Highscores& scores) {
+    if (scores.rules == RuleSet::modern && !scores.prepared) prepare_highscore_file(platform, scores);
 }
 
 HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind) : scores_(scores) {
     open_file(platform, scores).hold(kind);
 }
 
+HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind, AtOnce)
+    : scores_(scores), held_(open_file(platform, scores).try_hold(kind)) {}
+
 HighscoreFileHold::~HighscoreFileHold() {
     // A write that ran out of space has closed the file, and its hold with it.
-    if (scores_.file) scores_.file->release();
+    if (held_ && scores_.file) scores_.file->release();
+}
+
+void hold_for_reading(std::optional<HighscoreFileHold>& hold, Platform& platform, Highscores& scores) {
+    if (!scores.waiting.empty()) {
+        hold.emplace(platform, scores, FileHold::shared, HighscoreFileHold::AtOnce{});
+        return;
+    }
+    try {
+        hold.emplace(platform, scores, FileHold::shared);
+    } catch (const FileBusy&) {
+        hold.reset();
+    }
+}
+
+void sort_block(HighscoreTable& table, int first) {
+    for (int pass = 1; pass <= highscore_places; ++pass) {
+        for (int i = first; i < first + highscore_places; ++i) {
+            auto& upper = table[static_cast<std::size_t>(i)];
+            auto& lower = table[static_cast<std::size_t>(i) + 1];
+            if (time_value(lower.time.text()) < time_value(upper.time.text())) std::swap(upper, lower);
+        }
+    }
+}
+
+bool place_in_block(HighscoreTable& table, int first, const HighscoreRecord& record) {
+    HighscoreRecord& place_15 = table[static_cast<std::size_t>(first + highscore_places - 1)];
+    if (!(time_value(record.time.text()) < time_value(place_15.time.text()))) return false;
+    place_15 = record;
+    sort_block(table, first);
+    return true;
 }
 
 std::optional<HighscoreRecord> fill_missing_records(Platform& platform, Highscores& scores) {

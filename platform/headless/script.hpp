@@ -9,6 +9,7 @@
 
 #include "platform/headless/faulty_files.hpp"
 #include "platform/keys.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon::headless {
 
@@ -19,6 +20,9 @@ struct ClockLine {
 };
 struct MinesLine {
     std::vector<int> cells;
+};
+struct RulesLine {
+    RuleSet rules;
 };
 struct FailLine {
     FileOperation operation;
@@ -54,8 +58,8 @@ struct BeepsLine {};
 struct SaidLine {};
 struct ExpectEndLine {};
 
-using Command = std::variant<ClockLine, MinesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine, PixelLine,
-                             CellLine, ModeLine, BeepsLine, SaidLine, ExpectEndLine>;
+using Command = std::variant<ClockLine, MinesLine, RulesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine,
+                             PixelLine, CellLine, ModeLine, BeepsLine, SaidLine, ExpectEndLine>;
 
 struct ScriptLine {
     int number;        // in the script, from 1
@@ -63,7 +67,7 @@ struct ScriptLine {
     Command command;
 };
 
-// A set-up line (clock, mines, fail).
+// A set-up line (clock, mines, rules, fail).
 bool is_set_up(const Command& command);
 // A line that needs the program to take its effect (key, type, wait).
 bool needs_program(const Command& command);
@@ -73,20 +77,23 @@ struct ScriptError {
     std::string message;
 };
 
+// The lines up to the first that is wrong: a file from outside is read no
+// further than that, and its one error told.
 struct ParsedScript {
     std::vector<ScriptLine> lines;  // blank lines and comments left out
-    std::vector<ScriptError> errors;
+    std::optional<ScriptError> error;
 };
 
 ParsedScript parse_script(std::string_view text);
-// The same for a replay, which holds only mines, clock, wait and key lines; any
+// The same for a replay, which holds only rules, mines, clock, wait and key lines; any
 // other line is an error.
 ParsedScript parse_replay_lines(std::string_view text);
 
 // The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
 using sapperon::key_from_name;
 
-// Limits of the lines' numbers.
+// Limits of the lines' numbers; a whole script too presses at most
+// max_key_count keys and waits at most max_wait_seconds.
 inline constexpr int max_key_count = 1'000'000;
 inline constexpr int max_text_length = 10'000;
 inline constexpr int max_cell_number = 630;  // the largest board, 30 x 21

@@ -166,7 +166,17 @@ void SdlPlatform::save_screenshot() {
 void SdlPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, SDL_GetTicks64())); }
 
 void SdlPlatform::settle_title(std::uint64_t now) {
-    if (title_.ends(now)) window_.set_title(TitleMessage::plain);
+    if (title_.ends(now)) window_.set_title(title_.resting());
+}
+
+void SdlPlatform::show_beside(const std::string& line) {
+    if (const auto title = title_.beside(line)) window_.set_title(*title);
+}
+
+void SdlPlatform::play_by(RuleSet rules) {
+    rules_ = rules;
+    title_ = TitleMessage(rules == RuleSet::modern);
+    if (rules == RuleSet::modern) window_.set_title(title_.resting());
 }
 
 namespace {
@@ -212,12 +222,23 @@ void SdlPlatform::play_film(const Film& film) {
     Platform::set_mode(VideoMode::graphics);
     const std::uint64_t start = SDL_GetTicks64();
     Framebuffer& screen = graphics();
-    for (const FilmFrame& frame : film.frames) {
-        wait_until(start + static_cast<std::uint64_t>(frame.time), true);
+    const auto due = [&](const FilmFrame& frame) { return start + static_cast<std::uint64_t>(frame.time); };
+    // Frames whose moment has come are drawn together and shown once, a slice of
+    // time at most, with the keyboard read between slices: a film far behind its
+    // times (thousands of changes in one moment) still stops at once at a key.
+    constexpr std::uint64_t slice_ms = 20;
+    for (std::size_t next = 0; next < film.frames.size();) {
+        wait_until(due(film.frames[next]), true);
+        take_pending_events();
+        check_closed();
         if (!keys_.empty()) return;
-        const std::uint8_t* pixel = frame.pixels.data();
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
+        const std::uint64_t now = SDL_GetTicks64();
+        do {
+            const FilmFrame& frame = film.frames[next++];
+            const std::uint8_t* pixel = frame.pixels.data();
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
+        } while (next < film.frames.size() && due(film.frames[next]) <= now && SDL_GetTicks64() < now + slice_ms);
         present();
     }
     while (keys_.empty()) wait_until(SDL_GetTicks64() + 1000, true);

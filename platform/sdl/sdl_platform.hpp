@@ -58,6 +58,12 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
+    RuleSet rule_set() const override { return rules_; }
+    void show_beside(const std::string& line) override;
+    // The rule set of the games from now on; the window's title says it.
+    void play_by(RuleSet rules);
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;
 
@@ -85,8 +91,6 @@ private:
     // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
     // the screenshots, said in the window's title.
     void save_last_game();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
@@ -96,6 +100,7 @@ private:
     Gamepads gamepads_;
     KeyBuffer keys_;
     TitleMessage title_;
+    RuleSet rules_ = RuleSet::classic;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

@@ -170,7 +170,17 @@ void WindowsPlatform::save_screenshot() {
 void WindowsPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, GetTickCount64())); }
 
 void WindowsPlatform::settle_title(std::uint64_t now) {
-    if (title_.ends(now)) window_.set_title(TitleMessage::plain);
+    if (title_.ends(now)) window_.set_title(title_.resting());
+}
+
+void WindowsPlatform::show_beside(const std::string& line) {
+    if (const auto title = title_.beside(line)) window_.set_title(*title);
+}
+
+void WindowsPlatform::play_by(RuleSet rules) {
+    rules_ = rules;
+    title_ = TitleMessage(rules == RuleSet::modern);
+    if (rules == RuleSet::modern) window_.set_title(title_.resting());
 }
 
 }  // namespace sapperon::windows
