@@ -160,9 +160,9 @@ public:
     }
 
     // --- the last game ----------------------------------------------------------
-    // Set by the program: the replay of the last game played (a script of the
-    // headless driver), or nothing before the first game.  Backends call it when
-    // the player asks to keep the game.
+    // Set by the program: the replay of the last game that ended (a script of the
+    // headless driver), never of a game still in play; nothing before the first
+    // game ends.  Backends call it when the player asks to keep the game.
     ProgramQuestion<std::optional<std::string>> last_game_replay;
     // Set by the program: whether the last game is over (won, lost or given up), so
     // that a backend may offer to keep it.  Cheap enough to ask at every poll.

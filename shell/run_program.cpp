@@ -125,22 +125,22 @@ void run_screens(Program& program, Screen first) {
 
 void run_program(Platform& platform) {
     Program program(platform);
-    // The backends may ask about the last game while the program runs: its replay
-    // and whether it is over.
+    // The backends may ask about the last game while the program runs: the replay
+    // of the last game that ended (never of one still in play, whose mines it
+    // would tell), and whether the last game is over.
     struct Replay final : ProgramQuestion<std::optional<std::string>>::Answerer {
-        const GameRecord& record;
-        explicit Replay(const GameRecord& last) : record(last) {}
+        const Game& game;
+        explicit Replay(const Game& games) : game(games) {}
         [[nodiscard]] std::optional<std::string> answer() const override {
-            if (!record.exists) return std::nullopt;
-            return replay_script(record);
+            if (game.record.over()) return replay_script(game.record);
+            if (game.finished.exists) return replay_script(game.finished);
+            return std::nullopt;
         }
-    } replay{program.game.record};
+    } replay{program.game};
     struct Over final : ProgramQuestion<bool>::Answerer {
         const GameRecord& record;
         explicit Over(const GameRecord& last) : record(last) {}
-        [[nodiscard]] bool answer() const override {
-            return record.exists && (record.outcome != GameOutcome::in_play || record.abandoned());
-        }
+        [[nodiscard]] bool answer() const override { return record.over(); }
     } over{program.game.record};
     struct Answered {
         Platform& platform;
