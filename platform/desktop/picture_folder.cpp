@@ -47,15 +47,4 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
     return name + " saved";
 }
 
-std::string TitleMessage::show(const std::string& message, std::uint64_t now_ms) {
-    until_ = now_ms + shown_ms;
-    return std::string(plain) + " - " + message;
-}
-
-bool TitleMessage::ends(std::uint64_t now_ms) {
-    if (!until_ || now_ms < *until_) return false;
-    until_.reset();
-    return true;
-}
-
 }  // namespace sapperon

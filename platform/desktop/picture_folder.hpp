@@ -3,9 +3,8 @@
 // screenshots of Ctrl+F5 and the finished games of Ctrl+F6, numbered
 // sapperon-001 to sapperon-999.  Every file is written beside its name first
 // and then renamed, so that none ever shows half written.  What happened is
-// told in the window's title for a few seconds (TitleMessage), never drawn
-// over the game.
-#include <cstdint>
+// told in the window's title for a few seconds (TitleMessage, in
+// desktop_platform.hpp), never drawn over the game.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,25 +44,6 @@ private:
     std::string folder_;
     char separator_;
     FolderAccess access_;
-};
-
-// A message shown in the window's title for three seconds after the game's
-// own title ("SAPPERON - sapperon-004.png saved").
-class TitleMessage {
-public:
-    static constexpr const char* plain = "SAPPERON";
-    static constexpr std::uint64_t shown_ms = 3000;
-
-    // The title to show from now_ms on.
-    std::string show(const std::string& message, std::uint64_t now_ms);
-    // True once, when the message's time is over at now_ms: the plain title
-    // is then shown again.
-    bool ends(std::uint64_t now_ms);
-    // When the message goes, while one is shown.
-    [[nodiscard]] std::optional<std::uint64_t> until() const { return until_; }
-
-private:
-    std::optional<std::uint64_t> until_;
 };
 
 }  // namespace sapperon

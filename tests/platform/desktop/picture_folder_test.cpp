@@ -64,15 +64,5 @@ TEST(PictureFolderTest, NoFolderOrNoFreeNumberIsSaid) {
     EXPECT_EQ(full.first_free({".png"}), std::nullopt);
 }
 
-TEST(TitleMessageTest, TheMessageStaysThreeSecondsAndEndsOnce) {
-    TitleMessage title;
-    EXPECT_EQ(title.show("sapperon-004.png saved", 1000), "SAPPERON - sapperon-004.png saved");
-    EXPECT_EQ(title.until(), 4000U);
-    EXPECT_FALSE(title.ends(3999));
-    EXPECT_TRUE(title.ends(4000));
-    EXPECT_FALSE(title.ends(5000));
-    EXPECT_EQ(title.until(), std::nullopt);
-}
-
 }  // namespace
 }  // namespace sapperon
