@@ -271,7 +271,7 @@ void PosixRecordFile::close() {
 void PosixRecordFile::hold(FileHold kind) {
     require_open();
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration<double>(file_hold_wait_seconds);
+    const auto deadline = clock::now() + std::chrono::duration<double>(hold_wait_seconds_);
     auto nap = std::chrono::milliseconds(1);
     const int operation = (kind == FileHold::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     for (;;) {
@@ -342,7 +342,7 @@ int open_record_file(const std::string& path) {
 
 std::unique_ptr<RecordFile> PosixFileSystem::open(const std::string& name) {
     const std::string path = path_of(name);
-    return std::make_unique<PosixRecordFile>(open_record_file(path), path);
+    return std::make_unique<PosixRecordFile>(open_record_file(path), path, hold_wait_seconds_);
 }
 
 void PosixFileSystem::remove(const std::string& name) {

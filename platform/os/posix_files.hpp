@@ -14,8 +14,10 @@ namespace sapperon {
 
 class PosixRecordFile : public RecordFile {
 public:
-    // Takes over an open descriptor of the file reached by `path`.
-    PosixRecordFile(int descriptor, std::string path) : fd_(descriptor), path_(std::move(path)) {}
+    // Takes over an open descriptor of the file reached by `path`; a hold waits
+    // at most hold_wait_seconds for another program to let go.
+    PosixRecordFile(int descriptor, std::string path, double hold_wait_seconds = file_hold_wait_seconds)
+        : fd_(descriptor), path_(std::move(path)), hold_wait_seconds_(hold_wait_seconds) {}
     PosixRecordFile(const PosixRecordFile&) = delete;
     PosixRecordFile& operator=(const PosixRecordFile&) = delete;
     ~PosixRecordFile() override;
@@ -51,13 +53,17 @@ private:
 
     int fd_;
     std::string path_;
+    double hold_wait_seconds_;
     bool held_ = false;
 };
 
 class PosixFileSystem : public FileSystem {
 public:
     // Names are taken relative to `directory`; empty means the current directory.
-    explicit PosixFileSystem(std::string directory = {}) : directory_(std::move(directory)) {}
+    // A hold of a file waits at most hold_wait_seconds (the game's own wait unless
+    // a test shortens it).
+    explicit PosixFileSystem(std::string directory = {}, double hold_wait_seconds = file_hold_wait_seconds)
+        : directory_(std::move(directory)), hold_wait_seconds_(hold_wait_seconds) {}
 
     // Opens the file for reading and writing, creating it empty (mode 0644, less
     // the umask) when it is missing.
@@ -68,6 +74,7 @@ public:
 
 private:
     std::string directory_;
+    double hold_wait_seconds_;
 };
 
 // Opens (creating it empty, mode 0644 less the umask) the file at path for reading

@@ -315,7 +315,9 @@ TEST_F(PosixFiles, AnExclusiveHoldKeepsOthersOutAcrossWritesUntilItIsReleased) {
 }
 
 TEST_F(PosixFiles, AHoldThatCannotBeHadInTimeFailsAsADiskNotReady) {
-    auto file = files.open(file_name);
+    // The game waits five seconds; the same wait, shortened.
+    PosixFileSystem impatient(directory.path(), 0.05);
+    auto file = impatient.open(file_name);
     const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_SH), 0);
