@@ -95,6 +95,30 @@ void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell
     draw_cell_square(screen, board, n, board.field.uncovered[n] == 1 ? flat_edges : raised_edges);
 }
 
+void draw_paused(Framebuffer& screen, const Board& board) {
+    const auto at = [](float grid) { return to_pixel(static_cast<float>(cell_size) * grid); };
+    const std::int16_t x1 = at(column_offset(board) + 1);
+    const std::int16_t y1 = at(row_offset(board) + 1);
+    const auto x2 = static_cast<std::int16_t>(at(column_offset(board) + 1 + static_cast<float>(board.width)) - 1);
+    const auto y2 = static_cast<std::int16_t>(at(row_offset(board) + 1 + static_cast<float>(board.height)) - 1);
+    draw_bevel_frame(screen, x1, y1, x2, y2, BevelLook{colour::black, colour::none, colour::none});
+    draw_shaded_text(screen, "PAUSED", 30, 37.5F, red_text);
+}
+
+void draw_whole_board(Framebuffer& screen, const Board& board) {
+    const Minefield& field = board.field;
+    for (int n = 1; n <= board.width * board.height; ++n) {
+        draw_cell_square(screen, board, n, covered_look);
+        if (field.uncovered[n] == 1) {
+            draw_cell_square(screen, board, n, flat_edges);
+            draw_glyph(screen, board, n, digit_key(field.content[n]));
+        } else if (field.mark[n] != no_mark) {
+            draw_glyph(screen, board, n, field.mark[n] == flag ? "F" : "Q");
+        }
+    }
+    draw_cursor(screen, board);
+}
+
 void draw_status_line(Framebuffer& screen, const Board& board, Level level) {
     draw_label(screen, "AREAS LEFT:", 10);
     draw_value_text(screen, number_text(board.areas_left), 21);
@@ -112,16 +136,14 @@ void draw_status_value(Framebuffer& screen, float column, int value) {
 
 void draw_opening(Framebuffer& screen, const Board& board, const Opening& opening) {
     if (opening.outcome == Opening::refused) return;
-    bool first = true;
     for (const int n : opening.opened) {
         const std::int16_t content = board.field.content[n];
-        if (first) {
-            // The cursor's own square keeps the cursor's edges.
-            if (content == mine) draw_cell_square(screen, board, n, exploded_look);
-            draw_glyph(screen, board, n, content == mine ? "X" : digit_key(content));
-            first = false;
+        if (content == mine) {
+            draw_cell_square(screen, board, n, exploded_look);
+            draw_glyph(screen, board, n, "X");
         } else {
-            draw_cell_square(screen, board, n, flat_edges);
+            // The cursor's own square keeps the cursor's edges.
+            if (n != board.cursor_cell()) draw_cell_square(screen, board, n, flat_edges);
             draw_glyph(screen, board, n, digit_key(content));
         }
     }

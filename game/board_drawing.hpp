@@ -52,6 +52,10 @@ void draw_status_line(Framebuffer& screen, const Board& board, Level level);
 void draw_cursor(Framebuffer& screen, const Board& board);
 // The cursor has left the cell: it gets its own edges back, its inside stays.
 void draw_square_left(Framebuffer& screen, const Board& board, CellPosition cell);
+// A pause: the board's squares hidden under one black area with PAUSED on it.
+void draw_paused(Framebuffer& screen, const Board& board);
+// Every square as the board holds it, then the cursor: the board back after a pause.
+void draw_whole_board(Framebuffer& screen, const Board& board);
 // A number of the status line, written over the old one at the given text column.
 void draw_status_value(Framebuffer& screen, float column, int value);
 

@@ -37,6 +37,26 @@ std::string status_phrase(const Game& game) {
            spoken_text(level_name(game.settings.level));
 }
 
+void say_modern_rules(Platform& platform) {
+    if (platform.speaks()) say(platform, "modern rules");
+}
+
+void say_may_need_guess(Platform& platform) {
+    if (platform.speaks()) say(platform, may_need_guess_text);
+}
+
+void say_paused(Platform& platform) {
+    if (platform.speaks()) say(platform, "paused, any key goes on");
+}
+
+void say_going_on(Platform& platform) {
+    if (platform.speaks()) say(platform, "going on");
+}
+
+void say_statistics(Platform& platform, const std::string& phrase) {
+    if (platform.speaks()) say(platform, phrase);
+}
+
 void say_new_game(Platform& platform, const Game& game) {
     if (!platform.speaks()) return;
     const GameSettings& settings = game.settings;

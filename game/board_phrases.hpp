@@ -17,6 +17,19 @@ std::string square_phrase(const Board& board);
 // The status line: "AREAS LEFT 71, MINES LEFT 10, TIME 0, LEVEL EASY".
 std::string status_phrase(const Game& game);
 
+// Said and shown beside the picture when no board that needs no guess was found.
+inline constexpr const char* may_need_guess_text = "this board may need a guess";
+
+// A modern game starts: before the new board is described.
+void say_modern_rules(Platform& platform);
+// The first Enter of a modern game found no board that needs no guess.
+void say_may_need_guess(Platform& platform);
+// P hid the board; a key brings it back.
+void say_paused(Platform& platform);
+void say_going_on(Platform& platform);
+// A finished game's 3BV, 3BV solved, 3BV/s and efficiency.
+void say_statistics(Platform& platform, const std::string& phrase);
+
 // The board that has just been laid out, and the cursor on it.
 void say_new_game(Platform& platform, const Game& game);
 // After a move of the cursor.

@@ -52,6 +52,46 @@ Opening uncover_cell(Board& board) {
     return opening;
 }
 
+std::vector<int> neighbours(const Board& board, int n) {
+    const CellPosition at = board.position_of(n);
+    std::vector<int> cells;
+    for (int r = at.row - 1; r <= at.row + 1; ++r)
+        for (int c = at.column - 1; c <= at.column + 1; ++c)
+            if ((r != at.row || c != at.column) && r >= 1 && r <= board.height && c >= 1 && c <= board.width)
+                cells.push_back(board.cell_number({r, c}));
+    return cells;
+}
+
+Opening chord(Board& board) {
+    const int n = board.cursor_cell();
+    Minefield& field = board.field;
+    const std::int16_t number = field.content[n];
+    if (field.uncovered[n] != 1 || number == 0 || holds_mine(number)) return {};
+    const std::vector<int> around = neighbours(board, n);
+    std::vector<int> to_open;
+    int flags = 0;
+    for (const int m : around) {
+        if (field.uncovered[m] == 1) continue;
+        if (field.mark[m] == flag) ++flags;
+        if (field.mark[m] == no_mark) to_open.push_back(m);
+    }
+    if (flags != number || to_open.empty()) return {};
+    for (const int m : to_open) {
+        if (!holds_mine(field.content[m])) continue;
+        Opening blast{Opening::mine, {}};
+        open_neighbour(board, m, blast.opened);
+        return blast;
+    }
+    Opening opening{Opening::safe, {}};
+    bool empty_opened = false;
+    for (const int m : to_open) {
+        open_neighbour(board, m, opening.opened);
+        empty_opened = empty_opened || field.content[m] == 0;
+    }
+    if (empty_opened) flood_open(board, opening.opened);
+    return opening;
+}
+
 void flood_open(Board& board, std::vector<int>& opened) {
     const int width = board.width;
     const int height = board.height;

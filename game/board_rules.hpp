@@ -29,6 +29,14 @@ struct Opening {
 
 // Opens the cell under the cursor; an empty one floods the area around it.
 Opening uncover_cell(Board& board);
+// Under modern rules, Enter on an uncovered number with exactly that many flags
+// around it: its other covered neighbours that carry no mark open (a question
+// mark stays covered), and the empty ones flood as usual.  When a flag is wrong
+// a mine is among them: the first one goes off, alone, as an Enter on it would.
+// Refused on anything else.
+Opening chord(Board& board);
+// The cells around cell n that lie on the board, row by row from the top left.
+std::vector<int> neighbours(const Board& board, int n);
 // Opens the covered neighbours of every uncovered empty cell, sweeping the board a
 // fixed number of times; each cell it opens is added to `opened`.
 void flood_open(Board& board, std::vector<int>& opened);

@@ -48,19 +48,27 @@ void start_game_record(Platform& platform, Game& game) {
     record = GameRecord{};
     record.exists = true;
     record.settings = game.settings;
+    record.rules = game.rules;
     record.fixed_mines = game.board.mines_fixed;
-    const int cells = game.board.width * game.board.height;
-    for (int n = 1; n <= cells; ++n)
-        if (game.board.field.content[n] == mine) record.mine_cells.push_back(n);
+    keep_mines_in_record(game);
     record.start = in_second_seen(moment_of(platform.local_time()), game.clock.start_time);
 }
 
-void record_key(Platform& platform, Game& game, const std::string& key) {
+void keep_mines_in_record(Game& game) {
+    GameRecord& record = game.record;
+    record.mine_cells.clear();
+    const int cells = game.board.width * game.board.height;
+    for (int n = 1; n <= cells; ++n)
+        if (game.board.field.content[n] == mine) record.mine_cells.push_back(n);
+}
+
+void record_key(Platform& platform, Game& game, const std::string& key, bool clock_watched) {
     GameRecord& record = game.record;
     const Moment now = moment_of(platform.local_time());
     // Once the clock stands at 9999 it is no longer read, and no second matters.
-    const std::int64_t moment =
-        game.clock.elapsed_time < 9999 ? in_second_seen(now, game.clock.last_clock_second) : now.milliseconds;
+    const std::int64_t moment = game.clock.elapsed_time < 9999 && clock_watched
+                                    ? in_second_seen(now, game.clock.last_real_second)
+                                    : now.milliseconds;
     std::int64_t time = std::clamp<std::int64_t>(moment - record.start, 0, longest_recorded_time);
     if (!record.keys.empty()) time = std::max(time, record.keys.back().time);  // a clock set back
     record.keys.push_back(RecordedKey{time, key});

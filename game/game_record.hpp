@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/settings.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
-class Platform;
 struct Game;
 
 enum class GameOutcome { in_play, won, lost };
@@ -24,13 +24,15 @@ struct RecordedKey {
 struct GameRecord {
     bool exists = false;  // false until the first game starts
     GameSettings settings;
-    std::vector<int> mine_cells;  // in cell order
+    RuleSet rules = RuleSet::classic;
+    std::vector<int> mine_cells;  // in cell order; a modern game's from its first Enter on
     bool fixed_mines = false;     // put there by a test, not at random
     // The local date and time at which the game started, to the millisecond, as
     // milliseconds from 1970-01-01 00:00:00 counted in local time.
     std::int64_t start = 0;
     std::vector<RecordedKey> keys;
     GameOutcome outcome = GameOutcome::in_play;
+    std::string statistics;  // of the finished game, as the replay's comment tells them
     // The game was given up with Esc (its last key).
     [[nodiscard]] bool abandoned() const { return !keys.empty() && keys.back().key == "\x1b"; }
 };
@@ -41,8 +43,11 @@ inline constexpr std::int64_t longest_recorded_time = 10'000'000;
 
 // Begins the record of the game that start_new_game has just set up.
 void start_game_record(Platform& platform, Game& game);
-// A key the play loop read, after its clock step.
-void record_key(Platform& platform, Game& game, const std::string& key);
+// The mines of a modern game, placed at its first Enter.
+void keep_mines_in_record(Game& game);
+// A key the play loop read, after its clock step; one read while the game's clock
+// was not watched (in a pause) is kept at the moment it was read.
+void record_key(Platform& platform, Game& game, const std::string& key, bool clock_watched = true);
 // The game is won or lost: its end picture comes next.
 void end_game_record(GameRecord& record, GameOutcome outcome);
 

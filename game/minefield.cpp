@@ -21,7 +21,7 @@ void update_board_layout(Board& board, const GameSettings& settings) {
     board.areas_left = board.width * board.height - board.mines;
 }
 
-void place_mines(Board& board, Platform& platform) {
+void place_mines(Board& board, Platform& platform, bool scatter) {
     const int cells = board.width * board.height;
     auto& content = board.field.content;
     const int count = board.mines;
@@ -34,6 +34,7 @@ void place_mines(Board& board, Platform& platform) {
             if (n >= 1 && n <= cells) content[n] = mine;  // never written off the board
         return;
     }
+    if (!scatter) return;
 
     for (int placed = 0; placed < count; ++placed) {
         int n = 0;

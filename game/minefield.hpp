@@ -48,8 +48,9 @@ struct Board {
 void clear_minefield(Minefield& field);
 // The board's size and areas_left from the settings in force.
 void update_board_layout(Board& board, const GameSettings& settings);
-// Scatters the board's mines over it (content 9).
-void place_mines(Board& board, Platform& platform);
+// Scatters the board's mines over it (content 9).  Without `scatter` (a modern
+// game, which places them at its first Enter) only mines fixed by a test go on.
+void place_mines(Board& board, Platform& platform, bool scatter = true);
 // Every safe cell learns how many of its neighbours hold a mine.
 void count_neighbours(Board& board);
 

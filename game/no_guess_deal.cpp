@@ -10,14 +10,15 @@ namespace sapperon {
 
 namespace {
 
-// The squares a mine may go on.
+// The squares a mine may go on (none on a board without squares).
 std::vector<int> free_squares(int width, int height, int mines, int first_cell) {
+    if (width < 1 || height < 1) return {};
     const int cells = width * height;
     const bool room_around = mines <= cells - 9;
     const int first_row = (first_cell - 1) / width;
     const int first_column = (first_cell - 1) % width;
     std::vector<int> squares;
-    squares.reserve(static_cast<std::size_t>(std::max(cells, 0)));
+    squares.reserve(static_cast<std::size_t>(cells));
     for (int n = 1; n <= cells; ++n) {
         const int row = (n - 1) / width;
         const int column = (n - 1) % width;
@@ -50,14 +51,17 @@ std::vector<int> deal_safe_first_move(int width, int height, int mines, int firs
 }
 
 Deal deal_first_move_board(int width, int height, int mines, int first_cell, Random& random, const DealLimits& limits) {
+    Deal deal;
+    if (width < 1 || height < 1) return deal;
     std::vector<int> squares = free_squares(width, height, mines, first_cell);
     Solver solver;
-    Deal deal;
     std::int64_t work_left = limits.work;
     for (int attempt = 0; attempt < std::max(1, limits.attempts); ++attempt) {
         std::sort(squares.begin(), squares.end());  // every placement shuffles the same list
         deal.mines = draw(squares, mines, random);
+        ++deal.placements;
         const SolveOutcome outcome = solver.solve(width, height, deal.mines, first_cell, work_left);
+        deal.work += outcome.work;
         if (outcome.result == SolveResult::solved) {
             deal.needs_no_guess = true;
             return deal;

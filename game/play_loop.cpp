@@ -8,6 +8,7 @@
 #include "game/board_phrases.hpp"
 #include "game/board_rules.hpp"
 #include "game/end_of_game.hpp"
+#include "game/first_move.hpp"
 #include "game/game_record.hpp"
 #include "platform/keys.hpp"
 
@@ -26,11 +27,38 @@ std::optional<Direction> direction_of(const std::string& key) {
     return std::nullopt;
 }
 
+// The second of the game's clock: that of the day, less the time the game stood paused.
+int counted_second(double seconds_since_midnight, double paused_seconds) {
+    if (paused_seconds == 0) return static_cast<int>(std::trunc(seconds_since_midnight));
+    double counted = seconds_since_midnight - std::fmod(paused_seconds, seconds_per_day);
+    if (counted < 0) counted += seconds_per_day;
+    return static_cast<int>(std::trunc(counted));
+}
+
+bool is_pause_key(const std::string& key) { return key == "P" || key == "p"; }
+
+// P: the board hides and the clock stands until a key.
+void pause_game(Platform& platform, Game& game) {
+    Framebuffer& screen = platform.graphics();
+    draw_paused(screen, game.board);
+    say_paused(platform);
+    const double from = platform.seconds_since_midnight();
+    const std::string key = wait_for_key(platform);
+    double paused = platform.seconds_since_midnight() - from;
+    if (paused < 0) paused += seconds_per_day;  // midnight passed
+    game.clock.paused_seconds += paused;
+    record_key(platform, game, key, false);
+    draw_whole_board(screen, game.board);
+    say_going_on(platform);
+}
+
 }  // namespace
 
 void clock_step(Platform& platform, GameClock& clock) {
     if (clock.elapsed_time == longest_time) return;
-    const auto now = static_cast<int>(std::trunc(platform.seconds_since_midnight()));
+    const double seconds = platform.seconds_since_midnight();
+    clock.last_real_second = static_cast<int>(std::trunc(seconds));
+    const int now = counted_second(seconds, clock.paused_seconds);
     if (now == clock.last_clock_second) return;
     clock.last_clock_second = now;
     if (now > clock.start_time) {
@@ -67,20 +95,29 @@ GameEnd play_loop(Platform& platform, Game& game) {
                 say_edge(platform);
             }
         } else if (key == keys::enter) {
-            const Opening opening = uncover_cell(board);
+            const bool modern = game.rules == RuleSet::modern;
+            if (modern) place_mines_at_first_enter(platform, game);
+            Opening opening = uncover_cell(board);
+            if (opening.outcome == Opening::refused && modern) opening = chord(board);
             if (opening.outcome == Opening::refused) {
                 say_refused(platform, board);
                 continue;
             }
+            ++game.acting_keys;
             draw_opening(screen, board, opening);
             if (opening.outcome == Opening::mine) {
                 end_game_record(game.record, GameOutcome::lost);
-                return lose_game(platform, board);
+                return lose_game(platform, game);
             }
             say_opened(platform, board, static_cast<int>(opening.opened.size()));
         } else if (key == keys::space) {
-            if (const auto mark = cycle_mark(board)) draw_mark(screen, board, *mark);
+            if (const auto mark = cycle_mark(board)) {
+                ++game.acting_keys;
+                draw_mark(screen, board, *mark);
+            }
             say_mark(platform, board);
+        } else if (game.rules == RuleSet::modern && is_pause_key(key)) {
+            pause_game(platform, game);
         } else if (key == keys::esc) {
             return GameEnd::abandoned;
         } else if (keys::is_status_key(key)) {

@@ -125,18 +125,24 @@ std::string replay_script(const GameRecord& record) {
 
     std::string level = level_name(board.level);
     while (level.back() == ' ') level.pop_back();
-    script.line("# SAPPERON replay: a game on the " + level + " board, " + decimal(board.width) + " x " +
+    const char* rules = record.rules == RuleSet::modern ? " under modern rules" : "";
+    script.line("# SAPPERON replay: a game on the " + level + " board" + rules + ", " + decimal(board.width) + " x " +
                 decimal(board.height) + " with " + decimal(static_cast<int>(board.mines)) + " mines, " +
                 outcome_text(record) + ".");
     script.line("# Played " + began.date + " at " + began.time + ", " +
                 decimal(static_cast<std::int64_t>(record.keys.size())) +
                 " keys.  A script of sapperon-headless; play it back with sapperon --replay FILE.");
+    if (!record.statistics.empty()) script.line("# " + record.statistics + ".");
     if (record.fixed_mines) {
         script.line("# TEST MINES: the mines of this game were fixed by a test, not placed at random.");
     }
-    std::string mines = "mines";
-    for (const int n : record.mine_cells) mines += " " + decimal(n);
-    script.line(mines);
+    if (record.rules == RuleSet::modern) script.line("rules modern");
+    // (a modern game given up before its first Enter has no mines yet)
+    if (!record.mine_cells.empty()) {
+        std::string mines = "mines";
+        for (const int n : record.mine_cells) mines += " " + decimal(n);
+        script.line(mines);
+    }
 
     script.line("# Past the title screen to the main menu.");
     script.wait(0);

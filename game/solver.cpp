@@ -75,6 +75,7 @@ struct Solver::Work {
     // One component's search.
     std::vector<int> order;
     std::vector<int> sum, room, count;
+    std::vector<int> tried, highest;                 // per position in `order`
     std::vector<std::uint8_t> seen_mine, seen_safe;  // [k * size + position]
     MineCounts feasible;
 
@@ -238,39 +239,78 @@ struct Solver::Work {
 
     // Every arrangement of one component's variables that agrees with its numbers;
     // records, for each mine count k, which variables may hold a mine and which may
-    // hold a safe square.
-    void search(int position, int mines) {
-        if (!spend(1)) return;
+    // hold a safe square.  Depth first over `order`, on a stack of its own (a
+    // component may have hundreds of variables).
+    void search() {
         const int size = static_cast<int>(order.size());
-        if (position == size) {
-            feasible[mines] = true;
-            spend(size);
-            for (int i = 0; i < size; ++i) {
-                const int v = order[i];
-                if (count[v] > 0) seen_mine[mines * size + i] = 1;
-                if (count[v] < variables[v].size) seen_safe[mines * size + i] = 1;
-            }
-            return;
-        }
-        const Variable& variable = variables[order[position]];
-        int low = 0;
-        int high = variable.size;
-        for (int i = 0; i < variable.constraint_count; ++i) {
-            const int c = variable.constraints[i];
-            const int lacking = constraint_need[c] - sum[c];
-            high = std::min(high, lacking);
-            low = std::max(low, lacking - (room[c] - variable.size));
-        }
-        for (int x = low; x <= high && !out_of_work; ++x) {
+        tried.assign(size, 0);
+        highest.assign(size, 0);
+        auto assign = [&](int position, int x) {
+            const Variable& variable = variables[order[position]];
             for (int i = 0; i < variable.constraint_count; ++i) {
                 sum[variable.constraints[i]] += x;
                 room[variable.constraints[i]] -= variable.size;
             }
             count[order[position]] = x;
-            search(position + 1, mines + x);
+        };
+        auto unassign = [&](int position) {
+            const Variable& variable = variables[order[position]];
             for (int i = 0; i < variable.constraint_count; ++i) {
-                sum[variable.constraints[i]] -= x;
+                sum[variable.constraints[i]] -= count[order[position]];
                 room[variable.constraints[i]] += variable.size;
+            }
+        };
+        int position = 0;
+        int mines = 0;
+        bool deeper = true;
+        while (position >= 0) {
+            if (deeper) {
+                if (!spend(1)) return;
+                if (position == size) {
+                    feasible[mines] = true;
+                    spend(size);
+                    for (int i = 0; i < size; ++i) {
+                        const int v = order[i];
+                        if (count[v] > 0) seen_mine[mines * size + i] = 1;
+                        if (count[v] < variables[v].size) seen_safe[mines * size + i] = 1;
+                    }
+                    deeper = false;
+                    --position;
+                    continue;
+                }
+                // The counts this variable may take, given its numbers so far.
+                const Variable& variable = variables[order[position]];
+                int low = 0;
+                int high = variable.size;
+                for (int i = 0; i < variable.constraint_count; ++i) {
+                    const int c = variable.constraints[i];
+                    const int lacking = constraint_need[c] - sum[c];
+                    high = std::min(high, lacking);
+                    low = std::max(low, lacking - (room[c] - variable.size));
+                }
+                if (low > high) {
+                    deeper = false;
+                    --position;
+                    continue;
+                }
+                tried[position] = low;
+                highest[position] = high;
+                assign(position, low);
+                mines += low;
+                ++position;
+                continue;
+            }
+            // Back at `position`: its next count, or further back.
+            unassign(position);
+            mines -= tried[position];
+            if (tried[position] < highest[position]) {
+                ++tried[position];
+                assign(position, tried[position]);
+                mines += tried[position];
+                ++position;
+                deeper = true;
+            } else {
+                --position;
             }
         }
     }
@@ -378,7 +418,7 @@ Step Solver::Work::whole_border() {
         seen_mine.assign((capacity + 1) * size, 0);
         seen_safe.assign((capacity + 1) * size, 0);
         feasible.reset();
-        search(0, 0);
+        search();
         if (out_of_work) return Step::out_of_work;
         components.push_back({feasible, capacity, order, seen_mine, seen_safe});
     }

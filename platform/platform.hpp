@@ -24,6 +24,11 @@ enum class VideoMode {
 // it are said; an urgent one (a lost game, a failure) cuts in.
 enum class Urgency { polite, urgent };
 
+// The rules a game is played by: the game's own (classic), or the opt-in modern
+// ones: a safe first move on a board that needs no guess, chording, pause and
+// highscore tables of their own.
+enum class RuleSet { classic, modern };
+
 // Where the current screen can be tapped, for a backend with a touch screen or a
 // mouse: a grid of equal cells on the picture, in its pixels, and the cell the
 // cursor is on.  Taps only ever become the game's own keys: a tap on another cell
@@ -123,6 +128,13 @@ public:
         (void)phrase;
         (void)urgency;
     }
+
+    // --- rules ---------------------------------------------------------------------
+    // The rule set of the next game, asked as each game starts.
+    [[nodiscard]] virtual RuleSet rule_set() const { return RuleSet::classic; }
+    // A short line of text beside the picture, never on it (a window's title, a
+    // page's message line): a game's statistics.  Empty takes it away.
+    virtual void show_beside(const std::string& line) { (void)line; }
 
     // --- taps ------------------------------------------------------------------------
     // Given by the screens that can be tapped whenever their cursor may have moved,

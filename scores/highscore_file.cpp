@@ -73,6 +73,10 @@ HighscoreRecord default_record(Platform& platform) {
 
 }  // namespace
 
+const char* file_name_of(const Highscores& scores) {
+    return scores.rules == RuleSet::modern ? modern_highscore_file_name : highscore_file_name;
+}
+
 int first_record_of_block(Level level) { return 1 + highscore_block_size * static_cast<int>(level); }
 
 Record encode_highscore_record(const HighscoreRecord& record) {
@@ -96,7 +100,7 @@ HighscoreRecord decode_highscore_record(const Record& bytes) {
 
 void open_highscore_file(Platform& platform, Highscores& scores) {
     close_highscore_file(scores);
-    scores.file = platform.files().open(highscore_file_name);
+    scores.file = platform.files().open(file_name_of(scores));
 }
 
 void close_highscore_file(Highscores& scores) {
@@ -119,6 +123,11 @@ void prepare_highscore_file(Platform& platform, Highscores& scores) {
     write_highscore_record(platform, scores, highscore_record_count, last);
     // From here on the file holds whole records; no later failure may remove it.
     scores.file_was_new = false;
+    scores.prepared = true;
+}
+
+void prepare_when_first_needed(Platform& platform, Highscores& scores) {
+    if (scores.rules == RuleSet::modern && !scores.prepared) prepare_highscore_file(platform, scores);
 }
 
 HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind) : scores_(scores) {

@@ -13,6 +13,9 @@
 namespace sapperon {
 
 inline constexpr const char* highscore_file_name = "SAPPERON.HIG";
+inline constexpr const char* modern_highscore_file_name = "MODERN.HIG";
+// The file of the tables.
+const char* file_name_of(const Highscores& scores);
 inline constexpr int highscore_record_count = 48;
 // A level's block: fifteen shown places and the guard record, which always holds "9999".
 inline constexpr int highscore_block_size = 16;
@@ -34,6 +37,9 @@ void close_highscore_file(Highscores& scores);
 // records, rewrites record 48, and leaves the file open.  A file shorter than 48
 // whole records gets empty places (as a new file's) for the records it lacks.
 void prepare_highscore_file(Platform& platform, Highscores& scores);
+// The modern tables' file, prepared as the start-up prepares the game's own the
+// first time the run needs it; nothing for the game's own tables.
+void prepare_when_first_needed(Platform& platform, Highscores& scores);
 
 // While it lives, the open highscore file (opened first when it is not) is held
 // against the other games that share it (see RecordFile::hold): every change is

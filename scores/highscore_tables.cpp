@@ -21,12 +21,14 @@ struct TableLayout {
     const char* title;
     float title_row;
     float title_column;
+    const char* modern_title;  // centred as the title
+    float modern_title_column;
 };
 
 constexpr std::array<TableLayout, 3> tables{{
-    {1, 5, "HIGHSCORES LEVEL EASY", 2, 30},
-    {17, 24, "HIGHSCORES LEVEL MEDIUM", 23, 29},
-    {33, 43, "HIGHSCORES LEVEL HARD", 42, 30},
+    {1, 5, "HIGHSCORES LEVEL EASY", 2, 30, "MODERN RULES HIGHSCORES EASY", 26.5F},
+    {17, 24, "HIGHSCORES LEVEL MEDIUM", 23, 29, "MODERN RULES HIGHSCORES MEDIUM", 25.5F},
+    {33, 43, "HIGHSCORES LEVEL HARD", 42, 30, "MODERN RULES HIGHSCORES HARD", 26.5F},
 }};
 
 constexpr TextShades first_place_colours = gold_text;
@@ -81,13 +83,17 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
 
     draw_lattice(screen, colour);
 
+    const bool modern = scores.rules == RuleSet::modern;
+    const auto title_of = [&](const TableLayout& table) { return modern ? table.modern_title : table.title; };
     for (const TableLayout& table : tables)
-        draw_shaded_text(screen, table.title, table.title_row, table.title_column, title_colours);
+        draw_shaded_text(screen, title_of(table), table.title_row,
+                         modern ? table.modern_title_column : table.title_column, title_colours);
     draw_shaded_text(screen, "TIME", 4, 14, head_colours);
     draw_shaded_text(screen, "NAME", 4, 32, head_colours);
     draw_shaded_text(screen, "DATE", 4, 52.5F, head_colours);
     draw_shaded_text(screen, "TIME", 4, 65, head_colours);
 
+    prepare_when_first_needed(platform, scores);
     open_highscore_file(platform, scores);
     // No other game changes the file while its records are read; closing it lets go.
     const HighscoreFileHold hold(platform, scores, FileHold::shared);
@@ -108,7 +114,7 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
         }
     }
     close_highscore_file(scores);
-    reading.say({tables[0].title, tables[1].title, tables[2].title});
+    reading.say({title_of(tables[0]), title_of(tables[1]), title_of(tables[2])});
 
     wait_for_key(platform);
 }

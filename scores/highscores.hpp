@@ -4,12 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.hpp"
 #include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
 
 namespace sapperon {
 
 struct Highscores {
+    // Whose tables: the game's own in "SAPPERON.HIG", which the start-up prepares,
+    // or the modern rules' in "MODERN.HIG", prepared when a modern game first
+    // needs them.  One code path keeps both.
+    RuleSet rules = RuleSet::classic;
+    // The file was opened and filled up with default records in this run.
+    bool prepared = false;
     HighscoreTable table{};
     std::string player_name;
     std::unique_ptr<RecordFile> file;

@@ -36,6 +36,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     if (level == Level::custom || scores.disabled) return HighscoreEntry::none;
     platform.graphics().clear(0);
 
+    prepare_when_first_needed(platform, scores);
     open_highscore_file(platform, scores);
     {
         const HighscoreFileHold hold(platform, scores, FileHold::shared);

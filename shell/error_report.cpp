@@ -14,14 +14,16 @@ namespace sapperon {
 
 namespace {
 
-// The file is given up when a failure is reported: whatever its close says no
-// longer matters.
-void close_highscore_file_quietly(Program& program) {
-    auto file = std::move(program.highscores.file);
-    if (!file) return;
-    try {
-        file->close();
-    } catch (const Failure&) {
+// The files are given up when a failure is reported: whatever their close says
+// no longer matters.
+void close_highscore_files_quietly(Program& program) {
+    for (Highscores* scores : {&program.highscores, &program.modern_highscores}) {
+        auto file = std::move(scores->file);
+        if (!file) continue;
+        try {
+            file->close();
+        } catch (const Failure&) {
+        }
     }
 }
 
@@ -29,11 +31,13 @@ void close_highscore_file_quietly(Program& program) {
 // start creates it again.  A file the player already had is left as it is.  When
 // the removal itself fails the half-written file stays; the next start takes it
 // as new again as long as it holds no whole record.
-void remove_unfinished_highscore_file(Program& program) {
-    if (!program.highscores.file_was_new) return;
-    try {
-        program.platform.files().remove(highscore_file_name);
-    } catch (const Failure&) {
+void remove_unfinished_highscore_files(Program& program) {
+    for (Highscores* scores : {&program.highscores, &program.modern_highscores}) {
+        if (!scores->file_was_new) continue;
+        try {
+            program.platform.files().remove(file_name_of(*scores));
+        } catch (const Failure&) {
+        }
     }
 }
 
@@ -60,7 +64,7 @@ ReportEnd error_report(Program& program) {
     Platform& platform = program.platform;
     // From here on a failure is no longer trapped.
     program.failure.reported = true;
-    close_highscore_file_quietly(program);
+    close_highscore_files_quietly(program);
 
     platform.set_mode(VideoMode::text);
     TextScreen& screen = platform.text();
@@ -73,7 +77,8 @@ ReportEnd error_report(Program& program) {
         print_line(screen, 6, 2, report, 15, 0);
         say_line(platform, report, Urgency::urgent);
         program.highscores.disabled = true;
-        if (number == failure_number::disk_full) remove_unfinished_highscore_file(program);
+        program.modern_highscores.disabled = true;
+        if (number == failure_number::disk_full) remove_unfinished_highscore_files(program);
         finish_start_up(program);
         return ReportEnd::main_menu;
     }
@@ -99,7 +104,7 @@ void end_after_second_failure(Program& program, int number) {
     print_line(screen, row < TextScreen::rows ? row : TextScreen::rows, 1, message, 7, 0);
     say_line(platform, message, Urgency::urgent);
     std::fputs((message + "\n").c_str(), stderr);
-    close_highscore_file_quietly(program);
+    close_highscore_files_quietly(program);
 }
 
 }  // namespace sapperon

@@ -34,6 +34,7 @@ constexpr MenuCursor menu_cursor{static_cast<int>(menu_entries.size()), 176};
 MenuChoice end_game(Program& program) {
     program.platform.set_mode(VideoMode::graphics_350);
     program.platform.set_mode(VideoMode::text);
+    if (auto file = std::move(program.modern_highscores.file)) file->close();
     if (auto file = std::move(program.highscores.file)) file->close();
     return MenuChoice::end_game;
 }

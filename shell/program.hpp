@@ -11,11 +11,15 @@
 namespace sapperon {
 
 struct Program {
-    explicit Program(Platform& platform_) : platform(platform_) {}
+    explicit Program(Platform& platform_) : platform(platform_) { modern_highscores.rules = RuleSet::modern; }
 
     Platform& platform;
     Game game;
-    Highscores highscores;
+    Highscores highscores;                    // SAPPERON.HIG
+    Highscores modern_highscores;             // MODERN.HIG
+    RuleSet tables_shown = RuleSet::classic;  // by the next tables screen
+
+    Highscores& highscores_of(RuleSet rules) { return rules == RuleSet::modern ? modern_highscores : highscores; }
     int menu_selection = 0;  // the selected entry of the main menu or row of the options screen
     FailureRecord failure;
 };

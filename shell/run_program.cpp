@@ -20,7 +20,6 @@ namespace sapperon {
 Screen run_screen(Program& program, Screen screen) {
     Platform& platform = program.platform;
     Game& game = program.game;
-    Highscores& scores = program.highscores;
     platform.show_tap_grid({});  // until the screen says where it can be tapped
     // clang-format off
     switch (screen) {
@@ -43,7 +42,9 @@ Screen run_screen(Program& program, Screen screen) {
             switch (main_menu_list_entry(program)) {
                 case MenuChoice::start_game:   return Screen::new_game;
                 case MenuChoice::options:      return Screen::options;
-                case MenuChoice::highscores:   return Screen::highscore_tables;  // only while they are enabled
+                case MenuChoice::highscores:                                   // only while they are enabled
+                    program.tables_shown = platform.rule_set();
+                    return Screen::highscore_tables;
                 case MenuChoice::end_game:     return Screen::end;
             }
             break;
@@ -60,15 +61,23 @@ Screen run_screen(Program& program, Screen screen) {
             }
             break;
 
-        case Screen::new_highscore:
-            switch (enter_new_highscore(platform, scores, game.settings.level, game.clock.elapsed_time)) {
+        case Screen::new_highscore: {
+            // A modern game's time goes into the modern tables alone; the name
+            // typed last starts the field in either.
+            Highscores& scores = program.highscores_of(game.rules);
+            Highscores& other = program.highscores_of(game.rules == RuleSet::modern ? RuleSet::classic : RuleSet::modern);
+            const HighscoreEntry entry = enter_new_highscore(platform, scores, game.settings.level, game.clock.elapsed_time);
+            other.player_name = scores.player_name;
+            program.tables_shown = game.rules;
+            switch (entry) {
                 case HighscoreEntry::none:     return Screen::main_menu_full;
                 case HighscoreEntry::stored:   return Screen::highscore_tables;
             }
             break;
+        }
 
         case Screen::highscore_tables:
-            show_highscore_tables(platform, scores);
+            show_highscore_tables(platform, program.highscores_of(program.tables_shown));
             return Screen::main_menu_full;
 
         case Screen::end:
@@ -94,11 +103,13 @@ void run_screens(Program& program, Screen first) {
             }
         }
     }
-    // Whatever way the program ends, the highscore file is not left open.
-    if (auto file = std::move(program.highscores.file)) {
-        try {
-            file->close();
-        } catch (const Failure&) {
+    // Whatever way the program ends, the highscore files are not left open.
+    for (Highscores* scores : {&program.highscores, &program.modern_highscores}) {
+        if (auto file = std::move(scores->file)) {
+            try {
+                file->close();
+            } catch (const Failure&) {
+            }
         }
     }
 }

@@ -8,8 +8,10 @@
 #     so they are not tried twice);
 #  3. the fuzz build, replaying the fuzzers' kept inputs;
 #  4. the Windows build (mingw-w64), its unit tests and scripts run under Wine;
-#  5. the style checks (clang-format and clang-tidy);
-#  6. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
+#  5. the game built as most people build a CMake project (CMake's default
+#     generator, Unix Makefiles; Release, no tests) and installed below a prefix;
+#  6. the style checks (clang-format and clang-tidy);
+#  7. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 # SAPPERON_LONG_TESTS=1 adds, after the Windows build, long runs of the crash test
 # (1000 more kills) and of the shared-file test (200 rounds).
 set -euo pipefail
@@ -27,6 +29,13 @@ for preset in debug asan fuzz windows; do
     ctest --preset "$preset" --exclude-regex '^(web_browser|package)$'
   fi
 done
+
+echo "== Unix Makefiles"
+cmake -S . -B build/makefiles -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release -DSAPPERON_BUILD_TESTS=OFF >/dev/null
+cmake --build build/makefiles --parallel "$(nproc)" -- --no-print-directory >/dev/null
+rm -rf build/makefiles/installed
+cmake --install build/makefiles --prefix build/makefiles/installed >/dev/null
+build/makefiles/installed/bin/sapperon --version
 
 # The long runs of the highscore file's real-process tests (SAPPERON_LONG_TESTS=1):
 # a thousand more kills at moments drawn at random, and 200 rounds of 2, 4 and 8

@@ -76,6 +76,7 @@ public:
     FileSystem& files() override { return files_; }
     bool speaks() const override { return true; }
     void say(const std::string& phrase, Urgency urgency) override;
+    RuleSet rule_set() const override { return rule_set_; }
     // Mines fixed with a count other than the game's stop the run with exit status 2.
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
@@ -92,6 +93,8 @@ public:
     // Ends the pause that has started: the clock moves on by its length.
     void end_pause();
 
+    // The rule set of the games that start from now on.
+    void set_rule_set(RuleSet rules) { rule_set_ = rules; }
     // The next game's mines; `origin` names where they came from, for messages.
     void fix_mines(std::vector<int> cells, std::string origin);
 
@@ -124,6 +127,7 @@ private:
     std::int64_t wait_left_ = 0;
     std::optional<std::int64_t> pause_left_;
     Queue<FixedMines> fixed_mines_;
+    RuleSet rule_set_ = RuleSet::classic;
     int beeps_ = 0;
     long polls_ = 0;
     std::string said_;

@@ -153,6 +153,13 @@ MinesLine mines_line(const std::vector<std::string_view>& words) {
     return mines;
 }
 
+RulesLine rules_line(const std::vector<std::string_view>& words) {
+    expect_words(words, 2, "rules classic|modern");
+    if (words[1] == "classic") return RulesLine{RuleSet::classic};
+    if (words[1] == "modern") return RulesLine{RuleSet::modern};
+    refuse({"the rules must be classic or modern, not \"", words[1], "\""});
+}
+
 FailLine fail_line(const std::vector<std::string_view>& words) {
     expect_words(words, 3, "fail OP NUMBER");
     const auto operation = file_operation_from_name(words[1]);
@@ -202,6 +209,7 @@ std::optional<Command> replay_command_of(const std::vector<std::string_view>& wo
     const std::string_view word = words.front();
     if (word == "clock") return clock_line(words);
     if (word == "mines") return mines_line(words);
+    if (word == "rules") return rules_line(words);
     if (word == "wait") {
         expect_words(words, 2, "wait SECONDS");
         return WaitLine{microseconds(words[1])};
@@ -213,7 +221,7 @@ std::optional<Command> replay_command_of(const std::vector<std::string_view>& wo
 Command replay_line(std::string_view line) {
     const auto words = split_words(line);
     if (auto command = replay_command_of(words)) return std::move(*command);
-    refuse({"a replay holds only mines, clock, wait and key lines, not \"", words.front(), "\""});
+    refuse({"a replay holds only rules, mines, clock, wait and key lines, not \"", words.front(), "\""});
 }
 
 Command command_of(std::string_view line) {
@@ -261,7 +269,7 @@ Command command_of(std::string_view line) {
 
 bool is_set_up(const Command& command) {
     return std::holds_alternative<ClockLine>(command) || std::holds_alternative<MinesLine>(command) ||
-           std::holds_alternative<FailLine>(command);
+           std::holds_alternative<RulesLine>(command) || std::holds_alternative<FailLine>(command);
 }
 
 bool needs_program(const Command& command) {

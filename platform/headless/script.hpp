@@ -9,6 +9,7 @@
 
 #include "platform/headless/faulty_files.hpp"
 #include "platform/keys.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon::headless {
 
@@ -19,6 +20,9 @@ struct ClockLine {
 };
 struct MinesLine {
     std::vector<int> cells;
+};
+struct RulesLine {
+    RuleSet rules;
 };
 struct FailLine {
     FileOperation operation;
@@ -54,8 +58,8 @@ struct BeepsLine {};
 struct SaidLine {};
 struct ExpectEndLine {};
 
-using Command = std::variant<ClockLine, MinesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine, PixelLine,
-                             CellLine, ModeLine, BeepsLine, SaidLine, ExpectEndLine>;
+using Command = std::variant<ClockLine, MinesLine, RulesLine, FailLine, WaitLine, KeyLine, TypeLine, SnapLine, TextLine,
+                             PixelLine, CellLine, ModeLine, BeepsLine, SaidLine, ExpectEndLine>;
 
 struct ScriptLine {
     int number;        // in the script, from 1
@@ -63,7 +67,7 @@ struct ScriptLine {
     Command command;
 };
 
-// A set-up line (clock, mines, fail).
+// A set-up line (clock, mines, rules, fail).
 bool is_set_up(const Command& command);
 // A line that needs the program to take its effect (key, type, wait).
 bool needs_program(const Command& command);
@@ -79,7 +83,7 @@ struct ParsedScript {
 };
 
 ParsedScript parse_script(std::string_view text);
-// The same for a replay, which holds only mines, clock, wait and key lines; any
+// The same for a replay, which holds only rules, mines, clock, wait and key lines; any
 // other line is an error.
 ParsedScript parse_replay_lines(std::string_view text);
 

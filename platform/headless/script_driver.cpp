@@ -109,6 +109,7 @@ void ScriptDriver::run_at_once(const ScriptLine& line) {
         Overloaded{
             [&](const ClockLine& c) { platform_.clock().set(c.year, c.month, c.day, c.hour, c.minute, c.second); },
             [&](const MinesLine& mines) { platform_.fix_mines(mines.cells, where(line)); },
+            [&](const RulesLine& rules) { platform_.set_rule_set(rules.rules); },
             [&](const FailLine& fail) { platform_.faulty_files().fail_next(fail.operation, fail.number); },
             [&](const SnapLine& snap) {
                 IndexedImage image;

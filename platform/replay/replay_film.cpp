@@ -51,7 +51,8 @@ private:
     static constexpr int height = Framebuffer::height;
 
     static bool is_set_up(const ReplayLine& line) {
-        return line.kind == ReplayLine::Kind::clock || line.kind == ReplayLine::Kind::mines;
+        return line.kind == ReplayLine::Kind::clock || line.kind == ReplayLine::Kind::mines ||
+               line.kind == ReplayLine::Kind::rules;
     }
     // The lines as the script driver runs them: set-up lines at once, a key or a
     // wait once the program waits (after the pause it is in, if any).
@@ -84,6 +85,7 @@ void FilmingPlatform::run(const ReplayLine& line) {
             start_filming();
             break;
         }
+        case ReplayLine::Kind::rules: set_rule_set(line.value == 1 ? RuleSet::modern : RuleSet::classic); break;
         case ReplayLine::Kind::mines: fix_mines(line.cells, name_ + ":" + std::to_string(line.number)); break;
         case ReplayLine::Kind::key:
             end_pause();
@@ -152,13 +154,21 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
     for (const auto& error : script.errors) add_at(errors, name, error.line, error.message);
     int mines_lines = 0;
     int clock_lines = 0;
+    bool modern = false;
     std::int64_t waited = 0;
     for (const ScriptLine& line : script.lines) {
         const auto complain = [&](std::string_view message) { add_at(errors, name, line.number, message); };
+        const bool first = &line == &script.lines.front();
         std::visit(Overloaded{
+                       [&](const RulesLine& rules) {
+                           if (!first) complain("the rules line comes first");
+                           modern = rules.rules == RuleSet::modern;
+                       },
                        [&](const MinesLine&) {
                            if (++mines_lines > 1) complain("a replay has one mines line");
-                           if (&line != &script.lines.front()) complain("the mines line comes first");
+                           const bool after_rules = &line == &script.lines[1] &&
+                                                    std::holds_alternative<RulesLine>(script.lines.front().command);
+                           if (!first && !after_rules) complain("the mines line comes first");
                        },
                        [&](const ClockLine&) {
                            if (++clock_lines > 1) complain("a replay has one clock line: the moment the game began");
@@ -172,7 +182,7 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
                    line.command);
     }
     if (script.errors.empty() && errors.messages.empty()) {
-        if (mines_lines == 0) add(errors, {name, ": the replay has no mines line"});
+        if (mines_lines == 0 && !modern) add(errors, {name, ": the replay has no mines line"});
         if (clock_lines == 0) add(errors, {name, ": the replay has no clock line"});
     }
     if (!errors.messages.empty()) return errors;
@@ -220,6 +230,11 @@ bool read_own_line(std::string_view rest, ReplayLine& line) {
         if (!key || line.value < 0) return false;
         line.kind = ReplayLine::Kind::key;
         line.key = std::move(*key);
+        return true;
+    }
+    if (word == "rules" && (rest == "modern" || rest == "classic")) {
+        line.kind = ReplayLine::Kind::rules;
+        line.value = rest == "modern" ? 1 : 0;
         return true;
     }
     if (word == "wait") {
@@ -276,6 +291,9 @@ std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
         out.number = line.number;
         std::visit(
             Overloaded{
+                [&](RulesLine& rules) {
+                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
+                },
                 [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
                 [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
                 [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },

@@ -1,8 +1,10 @@
 #pragma once
 // Replays: scripts of the headless driver that play one game (game/replay_script
 // writes them).  A replay is read strictly, as any file from outside: only
-// `mines`, `clock`, `wait` and `key` lines, one `mines` line first and one `clock`
-// line (the moment the game began), at most a day of waiting.  Filming a replay
+// `rules`, `mines`, `clock`, `wait` and `key` lines, one `mines` line first (after
+// the `rules` line of a modern game, which may have none when it was given up
+// before its first Enter) and one `clock` line (the moment the game began), at
+// most a day of waiting.  Filming a replay
 // runs it as the driver does, with the highscore file in memory, and keeps every
 // change of the graphics screen from the first picture after the `clock` line
 // (the new board) to the end.
@@ -32,10 +34,11 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
 
 // A line of a replay as its film runs it.
 struct ReplayLine {
-    enum class Kind : std::uint8_t { mines, clock, wait, key };
+    enum class Kind : std::uint8_t { rules, mines, clock, wait, key };
     Kind kind = Kind::wait;
-    int number = 0;          // in the replay, from 1
-    std::int64_t value = 0;  // wait: microseconds; key: how many times it is pressed
+    int number = 0;  // in the replay, from 1
+    // wait: microseconds; key: how many times it is pressed; rules: 1 modern, 0 classic
+    std::int64_t value = 0;
     std::string key;         // key
     std::vector<int> cells;  // mines
     ClockLine clock{};       // clock

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace sapperon {
@@ -65,6 +67,64 @@ TEST(BoardRules, TheEndOfAGamePicksTheUnflaggedMinesAndTheWrongFlags) {
     board.field.mark[11] = question_mark;
     EXPECT_EQ(unflagged_mines(board), std::vector<int>{16});
     EXPECT_EQ(wrong_flags(board), std::vector<int>{6});
+}
+
+// The board as text, one row after the other: '#' covered, 'F' a flag, '?' a
+// question mark, '*' an open mine, digits the open squares.
+std::string picture(const Board& board) {
+    std::string text;
+    for (int n = 1; n <= board.width * board.height; ++n) {
+        const Minefield& f = board.field;
+        if (f.uncovered[n] == 1) {
+            text += f.content[n] == mine ? '*' : static_cast<char>('0' + f.content[n]);
+        } else {
+            text += f.mark[n] == flag ? 'F' : f.mark[n] == question_mark ? '?' : '#';
+        }
+        if (n % board.width == 0 && n < board.width * board.height) text += '/';
+    }
+    return text;
+}
+
+TEST(BoardRules, ChordingOpensTheUnmarkedNeighboursOfANumberWithAsManyFlags) {
+    // 4x4, mines on 1, 3 and 9:   * 2 * 1 / 2 3 1 1 / * 1 0 0 / 1 1 0 0
+    struct Case {
+        const char* what;
+        std::vector<int> flags, question_marks, open;
+        int at;
+        Opening::Outcome outcome;
+        const char* after;
+    } cases[] = {
+        {"the right flags: the rest opens and floods", {1, 3, 9}, {}, {6}, 6, Opening::safe, "F2F#/2311/F100/#100"},
+        {"a question mark stays covered", {3}, {4}, {7}, 7, Opening::safe, "#2F?/#311/#100/#100"},
+        {"a wrong flag: the mine goes off alone", {4}, {}, {7}, 7, Opening::mine, "##*F/##1#/####/####"},
+        {"too few flags", {1, 3}, {}, {6}, 6, Opening::refused, "F#F#/#3##/####/####"},
+        {"too many flags", {3, 4}, {}, {7}, 7, Opening::refused, "##FF/##1#/####/####"},
+        {"a question mark is no flag", {1, 3}, {9}, {6}, 6, Opening::refused, "F#F#/#3##/?###/####"},
+        {"nothing left to open", {3}, {}, {4, 7, 8}, 4, Opening::refused, "##F1/##11/####/####"},
+        {"an empty square", {}, {}, {11}, 11, Opening::refused, "####/####/##0#/####"},
+    };
+    for (const Case& c : cases) {
+        Board board = board_with(4, 4, {1, 3, 9});
+        for (const int n : c.flags) board.field.mark[n] = flag;
+        for (const int n : c.question_marks) board.field.mark[n] = question_mark;
+        for (const int n : c.open) board.field.uncovered[n] = 1;
+        board.areas_left -= static_cast<int>(c.open.size());
+        board.cursor = board.position_of(c.at);
+        const Opening opening = chord(board);
+        EXPECT_EQ(opening.outcome, c.outcome) << c.what;
+        EXPECT_EQ(picture(board), c.after) << c.what;
+        if (c.outcome == Opening::safe) {
+            EXPECT_EQ(std::find(opening.opened.begin(), opening.opened.end(), c.at), opening.opened.end()) << c.what;
+        }
+        if (c.outcome == Opening::mine) {
+            EXPECT_EQ(opening.opened, std::vector<int>{3}) << c.what;
+        }
+        int covered_safe = 0;
+        for (int n = 1; n <= 16; ++n) covered_safe += board.field.content[n] != mine && board.field.uncovered[n] == 0;
+        if (c.outcome != Opening::mine) {
+            EXPECT_EQ(board.areas_left, covered_safe) << c.what;
+        }
+    }
 }
 
 TEST(BoardRules, TheCursorStaysOnTheBoard) {

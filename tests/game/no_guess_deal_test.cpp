@@ -53,6 +53,12 @@ TEST(NoGuessDeal, TheFirstSquareAndWhereThereIsRoomItsNeighboursStayFree) {
     }
 }
 
+TEST(NoGuessDeal, ABoardWithoutSquaresGetsNoMines) {
+    Random random = seeded(1);
+    EXPECT_TRUE(deal_first_move_board(0, 9, 10, 1, random).mines.empty());
+    EXPECT_TRUE(deal_safe_first_move(9, -1, 10, 1, random).empty());
+}
+
 TEST(NoGuessDeal, TheSameRandomNumbersDealTheSameBoard) {
     for (double seed : {1.0, 4321.5}) {
         Random first = seeded(seed), second = seeded(seed);

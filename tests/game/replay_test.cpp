@@ -68,6 +68,7 @@ struct PlayedGame {
     const char* script;
     const char* outcome;  // as the replay's first line tells it
     bool abandoned;       // the last key is the Esc that gave the game up
+    bool test_mines;      // the script fixed the mines
 };
 
 const PlayedGame games[] = {
@@ -76,20 +77,29 @@ const PlayedGame games[] = {
      "mines 1 2 3 4 5 6 7 8 9 10\nwait 1\nclock 2030-12-31 23:59:58\nwait 0.25\nkey Enter\n"
      "wait 0.4\nkey Down\nwait 1.35\nkey Down\nkey Space\nwait 0.999\nkey Space\nwait 2.003\nkey Down\n"
      "wait 0.5\nkey Enter\n",
-     "won in 5 seconds", false},
+     "won in 5 seconds", false, true},
     {"lost_on_a_custom_board",
      // 12 x 7 with 8 mines, set on the options screen; a wrong flag is crossed out.
      "mines 13 14 15 16 17 18 19 20\nwait 0.5\nkey Down\nkey Enter\nkey Down\nkey Right 3\nkey Down\n"
      "key Left 2\nkey Down\nkey Left 2\nkey Esc\nwait 0.777\nkey Enter\nwait 0.3\nkey Space\nwait 1.71\n"
      "key Right\nkey Enter\nwait 3.8\nkey Down\nkey Enter\n",
-     "lost after 6 seconds", false},
+     "lost after 6 seconds", false, true},
     {"given_up_on_hard",
      "mines 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34 35 36 "
      "37 38 39 40 41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60 61 62 63 64 65 66 67 68 69 70 71 "
      "72 73 74 75 76 77 78 79 80 81 82 83 84 85 86 87 88 89 90 91 92 93 94 95 96 97 98 99\n"
      "wait 2\nkey Down\nkey Enter\nkey Right 2\nkey Esc\nwait 0.1\nkey Enter\nwait 0.2\nkey Down 4\n"
      "key Enter\nwait 0.6\nkey Space\nkey x\nwait 2.41\nkey Esc\nwait 0.1\n",
-     "given up after 3 seconds", true},
+     "given up after 3 seconds", true, true},
+    {"modern_won_with_a_chord_after_a_pause",
+     // A flag, a number, a pause that the Space after it ends, and the chord that wins.
+     "rules modern\nmines 1 2 3 4 5 6 7 8 9 10\nwait 1\nkey Enter\nwait 0.4\nkey Down\nkey Space\nwait 0.6\n"
+     "key Down\nkey Enter\nwait 0.25\nkey p\nwait 1.5\nkey Space\nwait 0.8\nkey Enter\n",
+     "won in 3 seconds", false, true},
+    {"modern_given_up_on_a_board_dealt_at_the_first_enter",
+     "rules modern\nwait 1\nkey Enter\nwait 0.5\nkey Right 4\nkey Down 4\nkey Enter\nwait 0.3\nkey P\n"
+     "wait 2.5\nkey x\nwait 0.7\nkey Space\nkey Esc\nwait 0.1\n",
+     "given up after 4 seconds", true, false},
 };
 
 // The browser films the game's own replays with a reader of its own: it reads
@@ -122,7 +132,7 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
     const auto& end_picture = end->picture;
 
     EXPECT_NE(replay.find(game.outcome), std::string::npos) << replay;
-    EXPECT_NE(replay.find("TEST MINES"), std::string::npos) << replay;
+    EXPECT_EQ(replay.find("TEST MINES") != std::string::npos, game.test_mines) << replay;
     const ScriptRun replayed = run(replay);
     ASSERT_EQ(replayed.status, 0) << replayed.errors << replay;
     EXPECT_TRUE(replayed.final_picture == end_picture) << replay;

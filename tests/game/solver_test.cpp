@@ -94,15 +94,15 @@ bool wins_by_trying_every_placement(const DrawnBoard& board) {
     const int cells = board.width * board.height;
     std::vector<int> mined(cells, 0), value(cells, 0), open(cells, 0);
     for (const int n : board.mines) mined[n - 1] = 1;
-    auto neighbours = [&](int n) {
-        std::vector<int> around;
+    std::vector<std::vector<int>> around(cells);
+    for (int n = 0; n < cells; ++n) {
         const int r = n / board.width, c = n % board.width;
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc)
                 if ((dr || dc) && r + dr >= 0 && r + dr < board.height && c + dc >= 0 && c + dc < board.width)
-                    around.push_back((r + dr) * board.width + c + dc);
-        return around;
-    };
+                    around[n].push_back((r + dr) * board.width + c + dc);
+    }
+    auto neighbours = [&](int n) -> const std::vector<int>& { return around[n]; };
     for (int n = 0; n < cells; ++n)
         for (const int m : neighbours(n)) value[n] += mined[m];
     std::vector<int> stack;

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli man Xvfb xdotool xprop; do
+for tool in dpkg-deb dpkg-shlibdeps readelf lintian desktop-file-validate appstreamcli man Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (tools/install-deps.sh test)"; exit 77; }
 done
 
@@ -18,6 +18,9 @@ flock 9
 cd "$source_dir"
 cmake --preset package >/dev/null
 cmake --build --preset package
-rm -f build/package/sapperon_*.deb
+rm -f build/package/sapperon_*.deb build/package/first-pack.deb
+# Packed twice: the two must be the same bytes.
+cpack --preset package >/dev/null
+mv build/package/sapperon_*.deb build/package/first-pack.deb
 cpack --preset package >/dev/null
 exec python3 "$source_dir/tests/package/package_test.py" build/package "$1"

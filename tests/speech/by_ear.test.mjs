@@ -18,10 +18,11 @@ import { EASY_MINES, MEDIUM_MINES } from './boards.mjs';
 const driver = process.env.SAPPERON_HEADLESS && resolve(process.env.SAPPERON_HEADLESS);
 
 // A game on the script driver: the script so far, run again for every send.
-function headlessGame(t) {
+// `top`: the set-up lines before the program starts.
+function headlessGame(t, top = []) {
   const directory = mkdtempSync(join(tmpdir(), 'sapperon-by-ear-'));
   t.after(() => rmSync(directory, { recursive: true, force: true }));
-  const lines = ['wait 3'];
+  const lines = [...top, 'wait 3'];
   let runs = 0;
   return {
     runs: () => runs,
@@ -30,7 +31,7 @@ function headlessGame(t) {
     send: async (keys) => {
       lines.push(...keys.map((key) => 'key ' + key), 'said');
       writeFileSync(join(directory, 'play.script'), lines.join('\n') + '\n');
-      rmSync(join(directory, 'SAPPERON.HIG'), { force: true });
+      for (const file of ['SAPPERON.HIG', 'MODERN.HIG']) rmSync(join(directory, file), { force: true });
       const output = execFileSync(driver, ['play.script'], { cwd: directory, encoding: 'utf8' });
       runs++;
       const said = output.split('\n');
@@ -80,5 +81,35 @@ for (const level of levels) {
     assert.ok(named.some((phrase) => /^1\. 0 seconds, Ear, 05\.03\.2031, 12:00:\d\d$/.test(phrase)),
               named.join(' / '));
     t.diagnostic(`${level.name}: ${player.keys} keys, ${game.runs()} runs of the driver`);
+  });
+}
+
+// Modern boards, dealt at the first Enter in the middle of the board from the
+// game's own random numbers: each program started at another moment of the day
+// deals another board, and none of them needs a guess.
+const modernLevels = [
+  { name: 'EASY', width: 9, height: 9, mines: 10, first: [5, 5], games: 50, choose: [] },
+  { name: 'MEDIUM', width: 16, height: 16, mines: 40, first: [8, 8], games: 20, choose: levels[1].choose },
+];
+
+for (const level of modernLevels) {
+  test(`${level.games} modern ${level.name} boards are won by ear from the middle`,
+       { skip: !driver && 'SAPPERON_HEADLESS is not set' }, async (t) => {
+    let keys = 0;
+    for (let n = 0; n < level.games; n++) {
+      const moment = 7 * 3600 + n * 617;  // seconds into the day the program starts
+      const clock = [Math.floor(moment / 3600), Math.floor(moment / 60) % 60, moment % 60]
+        .map((v) => String(v).padStart(2, '0')).join(':');
+      const game = headlessGame(t, ['rules modern', `clock 2031-03-05 ${clock}`]);
+      await game.send(level.choose);  // past the title screen, and the level chosen
+      const opening = await game.send(['Enter']);
+      assert.equal(opening[0], 'modern rules');
+      const player = new BlindPlayer(game.send, level);
+      const result = await player.play();
+      assert.equal(result, 'won', `board ${n}: ` + player.heard.slice(-5).join(' / '));
+      assert.ok(!player.heard.includes('this board may need a guess'), `board ${n}`);
+      keys += player.keys;
+    }
+    t.diagnostic(`${level.name}: ${level.games} boards, ${keys} keys`);
   });
 }

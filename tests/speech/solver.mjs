@@ -4,8 +4,10 @@
 // covered"), what an Enter opened ("2", "empty, opened 14 squares") and what a
 // flag did ("flag, MINES LEFT 9"); after a flood it walks the board to learn what
 // opened.  It flags what must be a mine and opens what must be safe, from each
-// number alone and from pairs of numbers whose squares overlap; it never guesses
-// (the tests fix the mines so that no guess is needed).
+// number alone and from pairs of numbers whose squares overlap, and where those
+// stop from every way the mines can lie along the border of what is open, with
+// the count of mines left; it never guesses (the tests fix the mines so that no
+// guess is needed, or play modern boards, which need none).
 //
 // The game is reached through `send(keys)`, which presses the keys (named Up,
 // Down, Left, Right, Enter, Space) and resolves to the phrases the game said
@@ -17,11 +19,14 @@ const FLAGGED = /^flag, MINES LEFT -?\d+$/;
 const WON = /^all mines found in (\d+) seconds?$/;
 
 export class BlindPlayer {
-  constructor(send, { width, height, mines }) {
+  // `mines`: the count of mines, or their cells; `first`: the square of the first
+  // Enter, [row, column] (the top left by default).
+  constructor(send, { width, height, mines, first = [1, 1] }) {
     this.send = send;
     this.width = width;
     this.height = height;
-    this.mines = mines;
+    this.mineCount = typeof mines === 'number' ? mines : mines.length;
+    this.first = first;
     // '?' covered and unknown, 'F' flagged, 0 to 8 open.
     this.board = Array.from({ length: height + 1 }, () => Array(width + 1).fill('?'));
     this.row = 1;
@@ -119,14 +124,115 @@ export class BlindPlayer {
         settle([...b.cells].filter((cell) => !a.cells.has(cell)), b.mines - a.mines);
       }
     }
+    if (mines.size === 0 && safe.size === 0) this.deduceFromTheWholeBorder(constraints, mines, safe);
     const cell = (k) => [Math.floor(k / 100), k % 100];
     return { mines: [...mines].map(cell), safe: [...safe].filter((k) => !mines.has(k)).map(cell) };
   }
 
+  // Every way the mines can lie on the covered squares beside the numbers, one
+  // group of squares linked by numbers at a time, and the mines left for the
+  // squares beside no number: what holds in every way that fits is settled.
+  deduceFromTheWholeBorder(constraints, mines, safe) {
+    const key = ([r, c]) => r * 100 + c;
+    let flags = 0;
+    const unknown = [];
+    for (let r = 1; r <= this.height; r++)
+      for (let c = 1; c <= this.width; c++) {
+        if (this.board[r][c] === 'F') flags++;
+        if (this.board[r][c] === '?') unknown.push(key([r, c]));
+      }
+    const left = this.mineCount - flags;
+    const border = new Set(constraints.flatMap(({ cells }) => [...cells]));
+    const inner = unknown.filter((k) => !border.has(k));
+    // The groups: squares linked through the numbers they share.
+    const groups = [];
+    const seen = new Set();
+    for (const start of border) {
+      if (seen.has(start)) continue;
+      const cells = [start];
+      seen.add(start);
+      for (let i = 0; i < cells.length; i++)
+        for (const { cells: linked } of constraints)
+          if (linked.has(cells[i]))
+            for (const k of linked)
+              if (!seen.has(k)) seen.add(k), cells.push(k);
+      groups.push({ cells, rules: constraints.filter(({ cells: linked }) => linked.has(start) || cells.some((k) => linked.has(k))) });
+    }
+    // For each group and each count of mines in it: which squares can be free, which mined.
+    const LIMIT = 200000;
+    for (const group of groups) {
+      group.byCount = new Map();
+      const value = new Map();
+      let steps = 0;
+      const fits = () => group.rules.every(({ cells, mines: count }) => {
+        let set = 0, open = 0;
+        for (const k of cells) {
+          if (!value.has(k)) open++;
+          else set += value.get(k);
+        }
+        return set <= count && set + open >= count;
+      });
+      const place = (i, placed) => {
+        if (++steps > LIMIT) throw new Error('too many ways to weigh');
+        if (i === group.cells.length) {
+          let seenCount = group.byCount.get(placed);
+          if (!seenCount) group.byCount.set(placed, (seenCount = { free: new Set(), mined: new Set() }));
+          for (const k of group.cells) (value.get(k) ? seenCount.mined : seenCount.free).add(k);
+          return;
+        }
+        for (const v of [0, 1]) {
+          value.set(group.cells[i], v);
+          if (fits()) place(i + 1, placed + v);
+        }
+        value.delete(group.cells[i]);
+      };
+      place(0, 0);
+    }
+    // The counts each group can hold while the others and the inner squares take the rest.
+    const reachable = (skip) => {
+      let sums = new Set([0]);
+      groups.forEach((group, i) => {
+        if (i === skip) return;
+        const next = new Set();
+        for (const s of sums) for (const n of group.byCount.keys()) next.add(s + n);
+        sums = next;
+      });
+      return sums;
+    };
+    const fitsWith = (sums, n) => [...sums].some((s) => left - s - n >= 0 && left - s - n <= inner.length);
+    const canBe = new Map();  // square: { free, mined }
+    const note = (k, free) => {
+      const seenAs = canBe.get(k) ?? { free: false, mined: false };
+      if (free) seenAs.free = true;
+      else seenAs.mined = true;
+      canBe.set(k, seenAs);
+    };
+    groups.forEach((group, i) => {
+      const others = reachable(i);
+      for (const [n, ways] of group.byCount) {
+        if (!fitsWith(others, n)) continue;
+        for (const k of ways.free) note(k, true);
+        for (const k of ways.mined) note(k, false);
+      }
+    });
+    const all = reachable(-1);
+    const innerMines = [...all].map((s) => left - s).filter((n) => n >= 0 && n <= inner.length);
+    for (const [k, { free, mined }] of canBe) {
+      if (!mined) safe.add(k);
+      else if (!free) mines.add(k);
+    }
+    if (inner.length > 0 && innerMines.length > 0) {
+      if (innerMines.every((n) => n === 0)) for (const k of inner) safe.add(k);
+      else if (innerMines.every((n) => n === inner.length)) for (const k of inner) mines.add(k);
+    }
+  }
+
   // Plays from the first square of a new board to the end of the game.
   async play() {
-    await this.press(['Enter']);  // the top-left square: the tests keep mines off it
-    if (this.board[1][1] === 0) await this.walkTheBoard();
+    // The first square: the tests keep mines off the top left; modern rules off any.
+    const [row, column] = this.first;
+    await this.press([...this.path(row, column), 'Enter']);
+    if (this.board[row][column] === 0) await this.walkTheBoard();
     while (this.result === null) {
       const { mines, safe } = this.deduce();
       if (mines.length === 0 && safe.length === 0) throw new Error('stuck, the board as heard:\n' + this.picture());

@@ -112,6 +112,9 @@ public:
     TapGrid tap_grid;
     std::vector<TapGrid> tap_grid_at_poll;
     std::vector<bool> text_entries;
+    // The rule set of the next game, and every line shown beside the picture.
+    RuleSet rules = RuleSet::classic;
+    std::vector<std::string> beside;
 
     void press(const std::string& key, int count = 1) {
         for (int i = 0; i < count; ++i) keys.push_back(key);
@@ -160,6 +163,8 @@ public:
     void say(const std::string& phrase, Urgency) override { said.push_back(phrase); }
     void show_tap_grid(const TapGrid& grid) override { tap_grid = grid; }
     void text_entry(bool active) override { text_entries.push_back(active); }
+    RuleSet rule_set() const override { return rules; }
+    void show_beside(const std::string& line) override { beside.push_back(line); }
     std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();

@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <random>
+#include <regex>
 
 #include "tools/icon/ico_file.hpp"
 #include "tools/icon/icon_picture.hpp"
 #include "tools/icon/png_file.hpp"
+#include "tools/icon/svg_file.hpp"
 
 namespace sapperon::icon {
 namespace {
@@ -105,6 +107,27 @@ TEST(IconPicture, IsTheFlaggedCellInWholeBlocksAtEverySize) {
                 ASSERT_EQ(icon.pixels[y * size + x], art.pixels[(y / scale) * art_size + x / scale]) << size;
     }
     EXPECT_THROW(draw_icon(20), std::invalid_argument);
+}
+
+TEST(IconSvg, ItsRectanglesPaintEveryPixelOnceInItsColour) {
+    const IndexedImage art = draw_icon(art_size);
+    const std::string svg = encode_svg(art);
+    EXPECT_NE(svg.find("viewBox=\"0 0 16 16\""), std::string::npos);
+    std::vector<std::string> painted(art.pixels.size());
+    const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="(#[0-9a-f]{6})"/>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it) {
+        const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), width = std::stoi((*it)[3]);
+        ASSERT_LE(x + width, art_size);
+        for (int i = x; i < x + width; ++i) {
+            EXPECT_TRUE(painted[y * art_size + i].empty()) << "pixel " << i << "," << y << " painted twice";
+            painted[y * art_size + i] = (*it)[4];
+        }
+    }
+    for (std::size_t i = 0; i < art.pixels.size(); ++i) {
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "#%06x", static_cast<unsigned>(vga_palette[art.pixels[i]]));
+        EXPECT_EQ(painted[i], expected) << "pixel " << i;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   sapperon-icon png FILE SIZE      the icon as a PNG file, SIZE pixels square
 //   sapperon-icon source FILE SIZE   a C++ source with its pixels, for the window
 //   sapperon-icon ico FILE           a Windows icon file of the sizes Windows uses
+//   sapperon-icon svg FILE           the icon as a scalable picture
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@
 #include "tools/icon/ico_file.hpp"
 #include "tools/icon/icon_picture.hpp"
 #include "tools/icon/png_file.hpp"
+#include "tools/icon/svg_file.hpp"
 
 namespace {
 
@@ -34,15 +36,22 @@ std::vector<std::uint8_t> source_file(const sapperon::IndexedImage& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "ico") {
-        if (!sapperon::icon::write_file(argv[2], sapperon::icon::encode_ico(sapperon::icon::ico_sizes))) {
+    if (argc == 3 && (std::string_view(argv[1]) == "ico" || std::string_view(argv[1]) == "svg")) {
+        std::vector<std::uint8_t> bytes;
+        if (std::string_view(argv[1]) == "ico") {
+            bytes = sapperon::icon::encode_ico(sapperon::icon::ico_sizes);
+        } else {
+            const std::string svg = sapperon::icon::encode_svg(sapperon::icon::draw_icon(sapperon::icon::art_size));
+            bytes.assign(svg.begin(), svg.end());
+        }
+        if (!sapperon::icon::write_file(argv[2], bytes)) {
             std::fprintf(stderr, "sapperon-icon: cannot write %s\n", argv[2]);
             return 1;
         }
         return 0;
     }
     if (argc != 4 || (std::string_view(argv[1]) != "png" && std::string_view(argv[1]) != "source")) {
-        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE, or sapperon-icon ico FILE\n");
+        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE, or sapperon-icon ico|svg FILE\n");
         return 2;
     }
     try {

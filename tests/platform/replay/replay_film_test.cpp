@@ -59,7 +59,7 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
     const std::string top = "mines 1 2 3 4 5 6 7 8 9 10\nwait 0\nclock 2026-12-21 10:00:00\n";
     const Case cases[] = {
         {top + "key Enter\n\nsnap out.png\n",
-         "r:6: a replay holds only mines, clock, wait and key lines, not \"snap\""},
+         "r:6: a replay holds only rules, mines, clock, wait and key lines, not \"snap\""},
         {top + "key Enter\nkey Nope\n", "r:5: no such key: \"Nope\""},
         {top + "key Enter\nwait 1.5.2\n", "r:5: the seconds must be a decimal number without sign, not \"1.5.2\""},
         {top + "clock 2026-12-21 10:00:01\n", "r:4: a replay has one clock line: the moment the game began"},

@@ -1,0 +1,25 @@
+#include "game/first_move.hpp"
+
+#include "game/board_phrases.hpp"
+#include "game/minefield.hpp"
+#include "game/no_guess_deal.hpp"
+
+namespace sapperon {
+
+void place_mines_at_first_enter(Platform& platform, Game& game) {
+    Board& board = game.board;
+    const int first = board.cursor_cell();
+    if (game.mines_placed || board.field.mark[first] == flag) return;
+    const Deal deal = deal_first_move_board(board.width, board.height, board.mines, first, platform.random());
+    for (const int n : deal.mines) board.field.content[n] = mine;
+    count_neighbours(board);
+    game.mines_placed = true;
+    game.may_need_guess = !deal.needs_no_guess;
+    keep_mines_in_record(game);
+    if (game.may_need_guess) {
+        platform.show_beside(may_need_guess_text);
+        say_may_need_guess(platform);
+    }
+}
+
+}  // namespace sapperon
