@@ -63,5 +63,6 @@ if [ "$seconds" -gt 0 ]; then
   }
   fuzz_run fuzz_keys 2048 20
   fuzz_run fuzz_highscore_file 8192 10
+  fuzz_run fuzz_replay 4096 20
 fi
 echo "All test runs passed."

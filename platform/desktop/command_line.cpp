@@ -42,6 +42,13 @@ constexpr Option option_table[] = {
          options.speak = false;
          return {};
      }},
+    {"rules", "RULES", "classic (the default) or modern: a safe first move, no guessing, chording, P pauses (kept)",
+     [](CommandLine& options, std::string_view value) -> std::string {
+         if (value == "classic") options.rules = RuleSet::classic;
+         if (value == "modern") options.rules = RuleSet::modern;
+         if (!options.rules) return "option '--rules' takes classic or modern, not '" + std::string(value) + "'";
+         return {};
+     }},
     {"replay", "FILE", "play the replay FILE (Ctrl+F6 saves one) in the window; any key stops it",
      [](CommandLine& options, std::string_view value) -> std::string {
          if (value.empty()) return "option '--replay' needs the name of a replay file";
@@ -151,8 +158,9 @@ std::string help_text() {
         "Keys: the arrow keys, Enter, Space and Esc play; Alt+Enter switches full screen;\n"
         "Ctrl+F5 saves a screenshot (sapperon-NNN.png); S says again where things stand.\n"
         "\n"
-        "Files: the highscore file SAPPERON.HIG, the screenshots and the settings (whether\n"
-        "the game speaks) are kept in the folder given with --dir, or else in the user's\n"
+        "Files: the highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the\n"
+        "screenshots and the settings (whether the game speaks, the rules) are kept in\n"
+        "the folder given with --dir, or else in the user's\n"
 #ifdef _WIN32
         "data folder, %APPDATA%\\sapperon, which is created when it is missing.\n";
 #else

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/pc/scaling.hpp"
+#include "platform/platform.hpp"
 
 namespace sapperon {
 
@@ -28,6 +29,9 @@ struct CommandLine {
     // --speak, --no-speak: speak what the screen shows, or not, from now on (the
     // choice is kept); nothing when neither was given.
     std::optional<bool> speak;
+    // --rules=modern, --rules=classic: the rule set from now on (the choice is
+    // kept); nothing when it was not given.
+    std::optional<RuleSet> rules;
     // --scale=whole: whole multiples of 640x480 only; sharp (the default) fills the
     // screen as far as 4:3 allows.
     ScaleMode scale = ScaleMode::sharp;

@@ -8,7 +8,13 @@ namespace sapperon {
 
 std::string TitleMessage::show(const std::string& message, std::uint64_t now_ms) {
     until_ = now_ms + shown_ms;
-    return std::string(plain) + " - " + message;
+    return own_ + " - " + message;
+}
+
+std::optional<std::string> TitleMessage::beside(const std::string& line) {
+    beside_ = line;
+    if (until_) return std::nullopt;
+    return resting();
 }
 
 bool TitleMessage::ends(std::uint64_t now_ms) {
@@ -100,7 +106,17 @@ void DesktopPlatform::save_screenshot() {
 void DesktopPlatform::tell(const std::string& message) { window().set_title(title_.show(message, ticks())); }
 
 void DesktopPlatform::settle_title(std::uint64_t now) {
-    if (title_.ends(now)) window().set_title(TitleMessage::plain);
+    if (title_.ends(now)) window().set_title(title_.resting());
+}
+
+void DesktopPlatform::show_beside(const std::string& line) {
+    if (const auto title = title_.beside(line)) window().set_title(*title);
+}
+
+void DesktopPlatform::play_by(RuleSet rules) {
+    rules_ = rules;
+    title_ = TitleMessage(rules == RuleSet::modern);
+    if (rules == RuleSet::modern) window().set_title(title_.resting());
 }
 
 }  // namespace sapperon

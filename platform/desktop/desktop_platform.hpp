@@ -38,21 +38,34 @@ namespace sapperon {
 struct WindowClosed {};
 
 // A message shown in the window's title for three seconds after the game's
-// own title ("SAPPERON - sapperon-004.png saved").
+// own title ("SAPPERON - sapperon-004.png saved").  Between messages the title
+// is the game's own, "SAPPERON - modern rules" under modern rules, followed by
+// the line the game shows beside the picture, if any.
 class TitleMessage {
 public:
     static constexpr const char* plain = "SAPPERON";
+    static constexpr const char* modern = "SAPPERON - modern rules";
     static constexpr std::uint64_t shown_ms = 3000;
+
+    explicit TitleMessage(bool modern_rules = false) : own_(modern_rules ? modern : plain) {}
 
     // The title to show from now_ms on.
     std::string show(const std::string& message, std::uint64_t now_ms);
-    // True once, when the message's time is over at now_ms: the plain title
+    // True once, when the message's time is over at now_ms: the resting title
     // is then shown again.
     bool ends(std::uint64_t now_ms);
     // When the message goes, while one is shown.
     [[nodiscard]] std::optional<std::uint64_t> until() const { return until_; }
 
+    // The title between messages.
+    [[nodiscard]] std::string resting() const { return beside_.empty() ? own_ : own_ + " - " + beside_; }
+    // The game's line beside the picture (empty: none); the title to show now,
+    // or nothing while a message is shown.
+    std::optional<std::string> beside(const std::string& line);
+
 private:
+    std::string own_;
+    std::string beside_;
     std::optional<std::uint64_t> until_;
 };
 
@@ -61,6 +74,10 @@ public:
     std::string poll_key() override;
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    RuleSet rule_set() const override { return rules_; }
+    void show_beside(const std::string& line) override;
+    // The rule set of the games from now on; the window's title says it.
+    void play_by(RuleSet rules);
     bool speaks() const override { return voice_ != nullptr; }
     void say(const std::string& phrase, Urgency urgency) override;
 
@@ -105,15 +122,17 @@ protected:
     // Shows a message in the window's title for a few seconds.
     void tell(const std::string& message);
     [[nodiscard]] const PictureFolder& pictures() const { return pictures_; }
+    // Throws WindowClosed once the window was closed or the program asked to end.
+    void check_closed() const;
 
 private:
-    void check_closed() const;
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;
     PictureFolder pictures_;
     KeyBuffer keys_;
     TitleMessage title_;
+    RuleSet rules_ = RuleSet::classic;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;
     bool no_pause_ = false;

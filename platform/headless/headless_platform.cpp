@@ -49,8 +49,11 @@ bool valid_date(int year, int month, int day) {
     return day <= month_days[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-void VirtualClock::set(int year, int month, int day, int hour, int minute, int second) {
+bool VirtualClock::set(int year, int month, int day, int hour, int minute, int second) {
+    const bool time_of_day = hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    if (!valid_date(year, month, day) || !time_of_day) return false;
     now_ = days_from_date(year, month, day) * per_day + ((hour * 60LL + minute) * 60 + second) * per_second;
+    return true;
 }
 
 LocalTime VirtualClock::local_time() const {
@@ -77,13 +80,23 @@ std::string HeadlessPlatform::wait_step_poll() {
     return {};
 }
 
+void HeadlessPlatform::queue_key(std::string key, std::int64_t count) {
+    if (count > 0) keys_.push(KeyRun{std::move(key), count});
+}
+
+std::string HeadlessPlatform::take_key() {
+    KeyRun& run = keys_.front();
+    if (--run.count > 0) return run.key;
+    return keys_.take().key;
+}
+
 std::string HeadlessPlatform::poll_key() {
     ++polls_;
     if (on_every_poll) on_every_poll();
-    if (!keys_.empty()) return keys_.take();
+    if (keys_queued()) return take_key();
     if (wait_left_ > 0) return wait_step_poll();
     waiting_point(WaitingPoint::poll);
-    if (!keys_.empty()) return keys_.take();
+    if (keys_queued()) return take_key();
     if (wait_left_ > 0) return wait_step_poll();
     return {};
 }

@@ -38,8 +38,9 @@ public:
 
     VirtualClock() { set(2031, 3, 5, 12, 0, 0); }
 
-    // The date must be valid, the time of day within 00:00:00 to 23:59:59.
-    void set(int year, int month, int day, int hour, int minute, int second);
+    // A valid date and a time of day from 00:00:00 to 23:59:59; false, and the
+    // clock as it was, for any other.
+    bool set(int year, int month, int day, int hour, int minute, int second);
     void advance(std::int64_t microseconds) { now_ += microseconds; }
     [[nodiscard]] LocalTime local_time() const;
     [[nodiscard]] std::int64_t microseconds() const { return now_; }
@@ -81,8 +82,9 @@ public:
     std::optional<std::vector<int>> take_fixed_mines(int mine_count, int cell_count) override;
 
     // --- what the caller drives --------------------------------------------------
-    void queue_key(std::string key) { keys_.push(std::move(key)); }
-    [[nodiscard]] std::size_t keys_queued() const { return keys_.size(); }
+    // The key `count` times: kept once with its count, so that what a script or a
+    // replay queues takes memory by its lines, not by its counts.
+    void queue_key(std::string key, std::int64_t count = 1);
 
     // Lets time pass while the program polls: every empty poll moves the clock on
     // by at most wait_step until the time is used up.
@@ -122,8 +124,15 @@ private:
 
     std::string wait_step_poll();
 
+    struct KeyRun {
+        std::string key;
+        std::int64_t count;
+    };
+    [[nodiscard]] bool keys_queued() const { return !keys_.empty(); }
+    std::string take_key();
+
     VirtualClock clock_;
-    Queue<std::string> keys_;
+    Queue<KeyRun> keys_;
     std::int64_t wait_left_ = 0;
     std::optional<std::int64_t> pause_left_;
     Queue<FixedMines> fixed_mines_;

@@ -5,11 +5,11 @@
 // replay, made without a display (and without touching any file but OUT.gif).
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #ifdef SAPPERON_GIFS
+#include "platform/os/outside_text.hpp"
 #include "platform/replay/gif_writer.hpp"
 #include "platform/replay/replay_film.hpp"
 #endif
@@ -32,15 +32,15 @@ void run_program(sapperon::Platform& platform) { sapperon::run_program(platform)
 
 #ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
-    std::ifstream file(replay_path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        std::cerr << replay_path << ": cannot read the replay\n";
+    using sapperon::escaped;
+    const auto replay = sapperon::read_outside_text(replay_path, sapperon::headless::max_replay_bytes, "replay");
+    if (!replay.problem.empty()) {
+        std::cerr << escaped(replay.problem) << '\n';
         return 2;
     }
-    auto filmed = sapperon::headless::film_replay(text.str(), replay_path, run_program);
+    auto filmed = sapperon::headless::film_replay(replay.text, replay_path, run_program);
     if (const auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) {
-        for (const auto& message : errors->messages) std::cerr << message << '\n';
+        for (const auto& message : errors->messages) std::cerr << escaped(message) << '\n';
         return 2;
     }
     const auto gif = sapperon::encode_gif(std::get<sapperon::Film>(filmed), scale);
@@ -50,7 +50,7 @@ int write_gif(const std::string& out, int scale, const std::string& replay_path)
     output.close();
     if (gif.empty() || !output || std::rename(part.c_str(), out.c_str()) != 0) {
         std::remove(part.c_str());
-        std::cerr << out << ": cannot write the GIF\n";
+        std::cerr << escaped(out) << ": cannot write the GIF\n";
         return 1;
     }
     return 0;

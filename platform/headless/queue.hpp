@@ -14,6 +14,7 @@ public:
     void push(T item) { items_.push_back(std::move(item)); }
     [[nodiscard]] bool empty() const { return first_ == items_.size(); }
     [[nodiscard]] std::size_t size() const { return items_.size() - first_; }
+    T& front() { return items_[first_]; }
     T take() {
         T item = std::move(items_[first_++]);
         if (first_ == items_.size()) {

@@ -279,8 +279,28 @@ bool needs_program(const Command& command) {
 
 namespace {
 
+// Keeps the keys and the waiting of a whole script within what one line may ask
+// for: a file of many such lines would otherwise decide how long a run takes.
+class Totals {
+public:
+    void add(const Command& command) {
+        if (const auto* key = std::get_if<KeyLine>(&command)) keys_ += key->count;
+        if (const auto* type = std::get_if<TypeLine>(&command)) keys_ += static_cast<std::int64_t>(type->keys.size());
+        if (const auto* wait = std::get_if<WaitLine>(&command)) waited_ += wait->microseconds;
+        if (keys_ > max_key_count) refuse({"a script presses at most ", std::to_string(max_key_count), " keys in all"});
+        if (waited_ > max_wait_seconds * VirtualClock::per_second) {
+            refuse({"a script waits at most ", std::to_string(max_wait_seconds), " seconds in all"});
+        }
+    }
+
+private:
+    std::int64_t keys_ = 0;
+    std::int64_t waited_ = 0;
+};
+
 ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::string_view line)) {
     ParsedScript script;
+    Totals totals;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
     int number = 0;
     std::size_t start = 0;
@@ -294,9 +314,12 @@ ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::strin
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#') continue;
         try {
-            script.lines.push_back(ScriptLine{number, std::string(line), command_of(line)});
+            Command command = command_of(line);
+            totals.add(command);
+            script.lines.push_back(ScriptLine{number, std::string(line), std::move(command)});
         } catch (const LineError& error) {
-            script.errors.push_back(ScriptError{number, error.message});
+            script.error = ScriptError{number, error.message};
+            break;
         }
     }
     return script;

@@ -77,9 +77,11 @@ struct ScriptError {
     std::string message;
 };
 
+// The lines up to the first that is wrong: a file from outside is read no
+// further than that, and its one error told.
 struct ParsedScript {
     std::vector<ScriptLine> lines;  // blank lines and comments left out
-    std::vector<ScriptError> errors;
+    std::optional<ScriptError> error;
 };
 
 ParsedScript parse_script(std::string_view text);
@@ -90,7 +92,8 @@ ParsedScript parse_replay_lines(std::string_view text);
 // The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
 using sapperon::key_from_name;
 
-// Limits of the lines' numbers.
+// Limits of the lines' numbers; a whole script too presses at most
+// max_key_count keys and waits at most max_wait_seconds.
 inline constexpr int max_key_count = 1'000'000;
 inline constexpr int max_text_length = 10'000;
 inline constexpr int max_cell_number = 630;  // the largest board, 30 x 21

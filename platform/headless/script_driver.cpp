@@ -1,14 +1,13 @@
 #include "platform/headless/script_driver.hpp"
 
 #include <exception>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "platform/cp437.hpp"
 #include "platform/failure.hpp"
 #include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/pc/render.hpp"
 
 namespace sapperon::headless {
@@ -32,7 +31,10 @@ ScriptDriver::ScriptDriver(std::vector<ScriptLine> lines, std::string name, std:
 
 std::string ScriptDriver::where(const ScriptLine& line) const { return name_ + ":" + std::to_string(line.number); }
 
-void ScriptDriver::print(const std::string& text) { output_ << text << '\n' << std::flush; }
+void ScriptDriver::print(const std::string& text) {
+    output_ << text << '\n' << std::flush;
+    if (!output_) throw ProgramStopped{1, name_ + ": cannot write the output"};
+}
 
 void ScriptDriver::stop(int exit_status, const ScriptLine& line, const std::string& message) {
     const auto first = line.text.find_first_not_of(" \t");
@@ -47,11 +49,11 @@ int ScriptDriver::run(const ProgramFunction& program) {
             if (platform_.on_every_poll) platform_.on_every_poll();
             program(platform_);
         } catch (const Failure& failure) {
-            errors_ << name_ << ": the program stopped with failure " << failure.number << " (" << failure.what()
-                    << ")\n";
+            report(name_ + ": the program stopped with failure " + std::to_string(failure.number) + " (" +
+                   failure.what() + ")");
             return 1;
         } catch (const std::exception& error) {
-            errors_ << name_ << ": the program stopped with an error: " << error.what() << '\n';
+            report(name_ + ": the program stopped with an error: " + error.what());
             return 1;
         }
         ended_ = true;
@@ -61,11 +63,18 @@ int ScriptDriver::run(const ProgramFunction& program) {
             run_at_once(line);
         }
     } catch (const ProgramStopped& stopped) {
-        if (!stopped.message.empty()) errors_ << stopped.message << '\n';
+        if (!stopped.message.empty()) report(stopped.message);
         return stopped.exit_status;
+    }
+    output_ << std::flush;
+    if (!output_) {
+        report(name_ + ": cannot write the output");
+        return 1;
     }
     return 0;
 }
+
+void ScriptDriver::report(const std::string& message) { errors_ << escaped(message) << '\n'; }
 
 void ScriptDriver::stop_on_request(StopRequest request) {
     platform_.on_every_poll = [this, request = std::move(request)] {
@@ -92,9 +101,7 @@ void ScriptDriver::continue_program(const ScriptLine& line) {
     // A pause ends first; then the line takes its effect.
     platform_.end_pause();
     std::visit(Overloaded{
-                   [&](const KeyLine& key) {
-                       for (int i = 0; i < key.count; ++i) platform_.queue_key(key.key);
-                   },
+                   [&](const KeyLine& key) { platform_.queue_key(key.key, key.count); },
                    [&](const TypeLine& type) {
                        for (const auto& key : type.keys) platform_.queue_key(key);
                    },
@@ -156,9 +163,13 @@ void ScriptDriver::run_at_once(const ScriptLine& line) {
 
 int run_script(std::string_view text, const std::string& name, const ProgramFunction& program, std::ostream& output,
                std::ostream& errors, const std::string& directory, const StopRequest& stop) {
+    if (const std::string problem = outside_text_problem(text, max_script_bytes, "script", name); !problem.empty()) {
+        errors << escaped(problem) << '\n';
+        return 2;
+    }
     ParsedScript script = parse_script(text);
-    if (!script.errors.empty()) {
-        for (const auto& error : script.errors) errors << name << ":" << error.line << ": " << error.message << '\n';
+    if (script.error) {
+        errors << escaped(name + ":" + std::to_string(script.error->line) + ": " + script.error->message) << '\n';
         return 2;
     }
     ScriptDriver driver(std::move(script.lines), name, output, errors, directory);
@@ -168,13 +179,12 @@ int run_script(std::string_view text, const std::string& name, const ProgramFunc
 
 int run_script_file(const std::string& path, const ProgramFunction& program, std::ostream& output, std::ostream& errors,
                     const StopRequest& stop) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        errors << path << ": cannot read the script\n";
+    const OutsideText script = read_outside_text(path, max_script_bytes, "script");
+    if (!script.problem.empty()) {
+        errors << escaped(script.problem) << '\n';
         return 2;
     }
-    return run_script(text.str(), path, program, output, errors, {}, stop);
+    return run_script(script.text, path, program, output, errors, {}, stop);
 }
 
 }  // namespace sapperon::headless

@@ -45,6 +45,8 @@ private:
     // Hands the program a key, a text or a wait.
     void continue_program(const ScriptLine& line);
     void print(const std::string& text);
+    // A message on standard error, escaped.
+    void report(const std::string& message);
     [[noreturn]] void stop(int exit_status, const ScriptLine& line, const std::string& message);
     std::string where(const ScriptLine& line) const;
 
@@ -57,6 +59,9 @@ private:
     HeadlessPlatform platform_;
     bool ended_ = false;
 };
+
+// The longest script read: far more than any test needs, little enough to hold.
+inline constexpr std::size_t max_script_bytes = 4 << 20;
 
 // Parses and runs a script; a malformed one is reported on `errors` line by line
 // and gives 2 without running anything.

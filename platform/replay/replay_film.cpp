@@ -74,6 +74,7 @@ private:
     bool filming_ = false;
     std::vector<std::uint8_t> shown_;
     std::int64_t origin_ = 0;  // microseconds of the first frame
+    std::size_t film_bytes_ = 0;
     Film film_;
 };
 
@@ -89,7 +90,7 @@ void FilmingPlatform::run(const ReplayLine& line) {
         case ReplayLine::Kind::mines: fix_mines(line.cells, name_ + ":" + std::to_string(line.number)); break;
         case ReplayLine::Kind::key:
             end_pause();
-            for (std::int64_t i = 0; i < line.value; ++i) queue_key(line.key);
+            queue_key(line.key, line.value);
             break;
         case ReplayLine::Kind::wait:
             end_pause();
@@ -121,6 +122,11 @@ void FilmingPlatform::capture() {
         x1 = 0, y1 = 0, x2 = width - 1, y2 = height - 1;
     }
     FilmFrame frame{film_time(), x1, y1, x2 - x1 + 1, y2 - y1 + 1, {}};
+    film_bytes_ += sizeof frame + static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    if (film_bytes_ > max_film_bytes) {
+        throw ProgramStopped{2, joined({name_, ": the film of this replay takes more than ",
+                                        std::to_string(max_film_bytes >> 20), " MB, more than a game shows"})};
+    }
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     std::uint8_t* out = frame.pixels.data();
     for (int y = y1; y <= y2; ++y) {
@@ -143,7 +149,89 @@ void add_at(ReplayErrors& errors, const std::string& name, int line, std::string
 
 }  // namespace
 
-std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name) {
+namespace {
+
+// The lines of a script as a film runs them (the replay's parser lets no lines
+// through but mines, clock, wait and key lines).
+std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
+    std::vector<ReplayLine> lines;
+    lines.reserve(script.size());
+    for (ScriptLine& line : script) {
+        ReplayLine out;
+        out.number = line.number;
+        std::visit(
+            Overloaded{
+                [&](RulesLine& rules) {
+                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
+                },
+                [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
+                [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
+                [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
+                [&](KeyLine& key) {
+                    out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
+                },
+                [](auto&) {},
+            },
+            line.command);
+        lines.push_back(std::move(out));
+    }
+    return lines;
+}
+
+struct LineProblem {
+    int line = 0;
+    std::string message;
+};
+
+// The first line that a replay may not hold where it stands, and why: a rules
+// line first if any, one mines line next (a modern game given up before its
+// first Enter has none), one clock line, at most max_replay_wait of waiting and
+// max_replay_keys keys in all.
+std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines) {
+    int mines_lines = 0;
+    int clock_lines = 0;
+    bool modern = false;
+    std::int64_t waited = 0;
+    std::int64_t keys = 0;
+    for (const ReplayLine& line : lines) {
+        const bool first = &line == &lines.front();
+        std::string_view problem;
+        switch (line.kind) {
+            case ReplayLine::Kind::rules:
+                if (!first) problem = "the rules line comes first";
+                modern = line.value == 1;
+                break;
+            case ReplayLine::Kind::mines:
+                if (++mines_lines > 1) problem = "a replay has one mines line";
+                if (!first && !(&line == &lines[1] && lines.front().kind == ReplayLine::Kind::rules)) {
+                    problem = "the mines line comes first";
+                }
+                break;
+            case ReplayLine::Kind::clock:
+                if (++clock_lines > 1) problem = "a replay has one clock line: the moment the game began";
+                break;
+            case ReplayLine::Kind::wait:
+                waited += line.value;  // (each wait is far below the limit: no overflow)
+                if (waited > max_replay_wait) problem = "a replay waits at most 3 hours in all";
+                break;
+            case ReplayLine::Kind::key:
+                keys += line.value;
+                if (keys > max_replay_keys) {
+                    return LineProblem{line.number, joined({"a replay holds at most ", std::to_string(max_replay_keys),
+                                                            " keys, as many as three hours of a game can give"})};
+                }
+                break;
+        }
+        if (!problem.empty()) return LineProblem{line.number, std::string(problem)};
+    }
+    if (mines_lines == 0 && !modern) return LineProblem{0, "the replay has no mines line"};
+    if (clock_lines == 0) return LineProblem{0, "the replay has no clock line"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<std::vector<ReplayLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name) {
     ReplayErrors errors;
     if (text.size() > max_replay_bytes) {
         add(errors,
@@ -151,49 +239,27 @@ std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view
         return errors;
     }
     ParsedScript script = parse_replay_lines(text);
-    for (const auto& error : script.errors) add_at(errors, name, error.line, error.message);
-    int mines_lines = 0;
-    int clock_lines = 0;
-    bool modern = false;
-    std::int64_t waited = 0;
-    for (const ScriptLine& line : script.lines) {
-        const auto complain = [&](std::string_view message) { add_at(errors, name, line.number, message); };
-        const bool first = &line == &script.lines.front();
-        std::visit(Overloaded{
-                       [&](const RulesLine& rules) {
-                           if (!first) complain("the rules line comes first");
-                           modern = rules.rules == RuleSet::modern;
-                       },
-                       [&](const MinesLine&) {
-                           if (++mines_lines > 1) complain("a replay has one mines line");
-                           const bool after_rules = &line == &script.lines[1] &&
-                                                    std::holds_alternative<RulesLine>(script.lines.front().command);
-                           if (!first && !after_rules) complain("the mines line comes first");
-                       },
-                       [&](const ClockLine&) {
-                           if (++clock_lines > 1) complain("a replay has one clock line: the moment the game began");
-                       },
-                       [&](const WaitLine& wait) {
-                           waited += wait.microseconds;
-                           if (waited > max_replay_wait) complain("a replay waits at most a day in all");
-                       },
-                       [](const auto&) {},  // the keys
-                   },
-                   line.command);
+    std::vector<ReplayLine> lines = replay_lines(std::move(script.lines));
+    // The first wrong line: one the lines before it make wrong, else the one that
+    // does not read.
+    std::optional<LineProblem> problem = first_misplaced(lines);
+    if (script.error && (!problem || problem->line == 0))
+        problem = LineProblem{script.error->line, script.error->message};
+    if (!problem) return lines;
+    if (problem->line == 0) {
+        add(errors, {name, ": ", problem->message});
+    } else {
+        add_at(errors, name, problem->line, problem->message);
     }
-    if (script.errors.empty() && errors.messages.empty()) {
-        if (mines_lines == 0 && !modern) add(errors, {name, ": the replay has no mines line"});
-        if (clock_lines == 0) add(errors, {name, ": the replay has no clock line"});
-    }
-    if (!errors.messages.empty()) return errors;
-    return std::move(script.lines);
+    return errors;
 }
 
 namespace {
 
 // A whole number of at most nine decimal digits, or -1.
 int digits_of(std::string_view text) {
-    int value = text.empty() || text.size() > 9 ? -1 : 0;
+    if (text.empty() || text.size() > 9) return -1;
+    int value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return -1;
         value = value * 10 + (c - '0');
@@ -248,8 +314,12 @@ bool read_own_line(std::string_view rest, ReplayLine& line) {
         numbers.push_back(digits_of(next_word(rest, " -:")));
         if (numbers.back() < 0) return false;
     }
-    if (word == "mines" && !numbers.empty() &&
-        std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 1 && n <= max_cell_number; })) {
+    if (word == "mines" && !numbers.empty()) {
+        std::vector<bool> seen(max_cell_number + 1);
+        for (const int n : numbers) {
+            if (n < 1 || n > max_cell_number || seen[static_cast<std::size_t>(n)]) return false;
+            seen[static_cast<std::size_t>(n)] = true;
+        }
         line.kind = ReplayLine::Kind::mines;
         line.cells = std::move(numbers);
         return true;
@@ -257,7 +327,8 @@ bool read_own_line(std::string_view rest, ReplayLine& line) {
     if (word == "clock" && numbers.size() == 6) {
         line.kind = ReplayLine::Kind::clock;
         line.clock = {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]};
-        return true;
+        const ClockLine& c = line.clock;
+        return valid_date(c.year, c.month, c.day) && c.hour <= 23 && c.minute <= 59 && c.second <= 59;
     }
     return false;
 }
@@ -284,31 +355,8 @@ Film film_of(const std::vector<ReplayLine>& lines, std::string_view text, const 
 
 }  // namespace
 
-std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
-    std::vector<ReplayLine> lines;
-    for (ScriptLine& line : script) {
-        ReplayLine out;
-        out.number = line.number;
-        std::visit(
-            Overloaded{
-                [&](RulesLine& rules) {
-                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
-                },
-                [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
-                [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
-                [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
-                [&](KeyLine& key) {
-                    out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
-                },
-                [](auto&) {},  // (read_replay lets no other line through)
-            },
-            line.command);
-        lines.push_back(std::move(out));
-    }
-    return lines;
-}
-
 std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
+    if (text.size() > max_replay_bytes) return std::nullopt;
     std::vector<ReplayLine> lines;
     int number = 0;
     while (!text.empty()) {
@@ -320,6 +368,7 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
         lines.emplace_back().number = number;
         if (!read_own_line(line, lines.back())) return std::nullopt;
     }
+    if (first_misplaced(lines)) return std::nullopt;
     return lines;
 }
 
@@ -329,8 +378,7 @@ std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::s
     if (auto* errors = std::get_if<ReplayErrors>(&read)) return std::move(*errors);
     ReplayErrors errors;
     MemoryFiles files;
-    Film film =
-        film_of(replay_lines(std::get<std::vector<ScriptLine>>(std::move(read))), text, name, program, files, errors);
+    Film film = film_of(std::get<std::vector<ReplayLine>>(read), text, name, program, files, errors);
     if (!errors.messages.empty()) return errors;
     return film;
 }

@@ -3,9 +3,9 @@
 // writes them).  A replay is read strictly, as any file from outside: only
 // `rules`, `mines`, `clock`, `wait` and `key` lines, one `mines` line first (after
 // the `rules` line of a modern game, which may have none when it was given up
-// before its first Enter) and one `clock` line (the moment the game began), at
-// most a day of waiting.  Filming a replay
-// runs it as the driver does, with the highscore file in memory, and keeps every
+// before its first Enter) and one `clock` line (the moment the game began), no
+// more keys and waiting than a game can give (below).  Filming a replay runs it
+// as the driver does, with the highscore file in memory, and keeps every
 // change of the graphics screen from the first picture after the `clock` line
 // (the new board) to the end.
 #include <cstdint>
@@ -21,16 +21,21 @@
 
 namespace sapperon::headless {
 
+// What a replay may hold: what a real game can give, and no more.  The game
+// keeps the moments of a game's keys up to 10 000 seconds from its start (its
+// clock stands at 9999 by then), so its replays wait less than three hours in
+// all; at 15 keys a second, a fast typist's pace held all that time, that is
+// 162 000 keys.  Its lines take some 20 bytes a key.
 inline constexpr std::size_t max_replay_bytes = 4 << 20;
-inline constexpr std::int64_t max_replay_wait = 86'400 * VirtualClock::per_second;
+inline constexpr std::int64_t max_replay_wait = 3 * 3600 * VirtualClock::per_second;
+inline constexpr std::int64_t max_replay_keys = 15 * 3 * 3600;
+// The most a film's frames may take: a real game's take a few MB.
+inline constexpr std::size_t max_film_bytes = 32 << 20;
 
 // What went wrong, one message a line, each "NAME:LINE: what" (or "NAME: what").
 struct ReplayErrors {
     std::vector<std::string> messages;
 };
-
-// The lines of a replay, or what is wrong with it.
-std::variant<std::vector<ScriptLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
 
 // A line of a replay as its film runs it.
 struct ReplayLine {
@@ -45,12 +50,14 @@ struct ReplayLine {
     bool operator==(const ReplayLine&) const = default;
 };
 
-// The lines of read_replay as a film runs them.
-std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> lines);
+// The lines of a replay, or what is wrong with it: the first line that is
+// wrong, in one message.
+std::variant<std::vector<ReplayLine>, ReplayErrors> read_replay(std::string_view text, const std::string& name);
 
-// The lines of a replay the game wrote itself (game/replay_script), read without
-// the strict checks of read_replay, for the browser's film; nothing when a line
-// is not one the game writes.  Of such a replay it gives what read_replay gives.
+// The lines of a replay the game wrote itself (game/replay_script), read by a
+// smaller reader than read_replay, for the browser's film; nothing when a line
+// is not one the game writes or the replay holds more than read_replay allows.
+// Of such a replay it gives what read_replay gives.
 std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text);
 
 // The film of a replay, or what kept it from being made.  (The program is a plain

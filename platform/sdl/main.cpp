@@ -2,10 +2,10 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/desktop/command_line.hpp"
+#include "platform/desktop/kept_settings.hpp"
+#include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "platform/sdl/data_folder.hpp"
@@ -27,15 +27,15 @@ std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std:
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
 int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        std::fprintf(stderr, "sapperon: cannot read the replay %s\n", path.c_str());
+    using sapperon::escaped;
+    const auto replay = sapperon::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
+    if (!replay.problem.empty()) {
+        std::fprintf(stderr, "sapperon: %s\n", escaped(replay.problem).c_str());
         return 2;
     }
-    auto film = film_of_replay(text.str(), path);
+    auto film = film_of_replay(replay.text, path);
     if (const auto* errors = std::get_if<std::vector<std::string>>(&film)) {
-        for (const std::string& message : *errors) std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        for (const std::string& message : *errors) std::fprintf(stderr, "sapperon: %s\n", escaped(message).c_str());
         return 2;
     }
     sapperon::sdl::SdlPlatform platform(files, options, {});
@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
         const std::string problem = keep_speech_setting(folder.path, *options.speak);
         if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
     }
+    std::string problem;
+    const RuleSet rules = rules_to_play_by(folder.path, options.rules, problem);
+    if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the rules: %s\n", problem.c_str());
     std::unique_ptr<sapperon::SpeechOutput> speech;
     if (options.speak.value_or(kept_speech_setting(folder.path))) {
         std::string why;
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
         SdlPlatform platform(*files, options, folder.path);
         const StopSignalWake wake(sapperon::stop_signal_descriptor());
         if (speech) platform.speak_through(std::move(speech));
+        platform.play_by(rules);
         platform.film_of_replay = [](const std::string& text) { return film_of_replay(text, "the last game"); };
         try {
             sapperon::run_program(platform);

@@ -147,12 +147,23 @@ void SdlPlatform::play_film(const Film& film) {
     Platform::set_mode(VideoMode::graphics);
     const std::uint64_t start = ticks();
     Framebuffer& screen = graphics();
-    for (const FilmFrame& frame : film.frames) {
-        wait_until(start + static_cast<std::uint64_t>(frame.time), true);
+    const auto due = [&](const FilmFrame& frame) { return start + static_cast<std::uint64_t>(frame.time); };
+    // Frames whose moment has come are drawn together and shown once, a slice of
+    // time at most, with the keyboard read between slices: a film far behind its
+    // times (thousands of changes in one moment) still stops at once at a key.
+    constexpr std::uint64_t slice_ms = 20;
+    for (std::size_t next = 0; next < film.frames.size();) {
+        wait_until(due(film.frames[next]), true);
+        take_pending_events();
+        check_closed();
         if (keys_waiting()) return;
-        const std::uint8_t* pixel = frame.pixels.data();
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
+        const std::uint64_t now = ticks();
+        do {
+            const FilmFrame& frame = film.frames[next++];
+            const std::uint8_t* pixel = frame.pixels.data();
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) screen.plot(frame.x + x, frame.y + y, *pixel++);
+        } while (next < film.frames.size() && due(film.frames[next]) <= now && ticks() < now + slice_ms);
         present();
     }
     while (!keys_waiting()) wait_until(ticks() + 1000, true);

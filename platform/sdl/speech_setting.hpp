@@ -1,12 +1,10 @@
 #pragma once
 // Whether the desktop game speaks, kept between runs: --speak and --no-speak
 // change it, and it lives in the file "settings" of the data folder as the line
-// "speak on" or "speak off".
+// "speak on" or "speak off" (platform/desktop/kept_settings.hpp).
 #include <string>
 
 namespace sapperon::sdl {
-
-inline constexpr const char* settings_file_name = "settings";
 
 // The kept choice; off when the folder or the file is missing or says nothing
 // of it.

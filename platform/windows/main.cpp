@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/command_line.hpp"
+#include "platform/desktop/kept_settings.hpp"
 #include "platform/os/wide_text.hpp"
 #include "platform/windows/data_folder.hpp"
 #include "platform/windows/windows_platform.hpp"
@@ -91,7 +92,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto files = files_of(folder);
     int status = 0;
     try {
+        std::string problem;
+        const sapperon::RuleSet rules = sapperon::rules_to_play_by(folder.path, options.rules, problem);
+        if (!problem.empty()) messages.say("sapperon: cannot keep the rules: " + problem + "\n", true);
         WindowsPlatform platform(*files, options.full_screen, options.scale, folder.path);
+        platform.play_by(rules);
         try {
             sapperon::run_program(platform);
         } catch (const sapperon::WindowClosed&) {

@@ -44,7 +44,7 @@ struct ScriptRun {
 ScriptRun run(const std::string& script) {
     const testing::TempDirectory directory;
     headless::ParsedScript parsed = headless::parse_script(script);
-    EXPECT_TRUE(parsed.errors.empty()) << (parsed.errors.empty() ? "" : parsed.errors.front().message);
+    EXPECT_FALSE(parsed.error) << (parsed.error ? parsed.error->message : "");
     std::ostringstream output;
     std::ostringstream errors;
     ScriptDriver driver(std::move(parsed.lines), "t", output, errors, directory.path());
@@ -105,12 +105,11 @@ const PlayedGame games[] = {
 // The browser films the game's own replays with a reader of its own: it reads
 // them as the driver does.
 void expect_read_as_the_driver_reads(const std::string& replay) {
-    auto strict = headless::read_replay(replay, "r");
-    ASSERT_TRUE(std::holds_alternative<std::vector<headless::ScriptLine>>(strict));
+    const auto strict = headless::read_replay(replay, "r");
+    ASSERT_TRUE(std::holds_alternative<std::vector<headless::ReplayLine>>(strict));
     const auto own = headless::read_own_replay(replay);
     ASSERT_TRUE(own.has_value()) << replay;
-    EXPECT_TRUE(*own == headless::replay_lines(std::get<std::vector<headless::ScriptLine>>(std::move(strict))))
-        << replay;
+    EXPECT_TRUE(*own == std::get<std::vector<headless::ReplayLine>>(strict)) << replay;
 }
 
 class ReplayOfAGame : public ::testing::TestWithParam<PlayedGame> {};

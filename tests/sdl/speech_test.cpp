@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/desktop/kept_settings.hpp"
 #include "platform/sdl/speech_setting.hpp"
 #include "tests/support/temp_directory.hpp"
 

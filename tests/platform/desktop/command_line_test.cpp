@@ -64,6 +64,8 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
         {{"--dir="}, "option '--dir' needs the name of a folder"},
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--scale=big"}, "option '--scale' takes sharp or whole, not 'big'"},
+        {{"--rules=fast"}, "option '--rules' takes classic or modern, not 'fast'"},
+        {{"--r"}, "option '--r' is ambiguous: --rules --replay"},
         {{"--"}, ""},
     };
     for (const Case& c : cases) {
@@ -81,11 +83,11 @@ TEST(CommandLine, ChoosesTheScaling) {
 }
 
 TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
-    // No two options share a first letter yet; "--" followed by nothing at all
-    // abbreviates every one of them.
+    // "--" followed by nothing at all abbreviates every one of them.
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(error.starts_with(
-        "option '--' is ambiguous: --dir --fullscreen --speak --no-speak --replay --help --scale --version"))
+    EXPECT_TRUE(
+        error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --rules --replay "
+                          "--help --scale --version"))
         << error;
 }
 
@@ -99,6 +101,12 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
 
+TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
+    EXPECT_EQ(parse({}).options.rules, std::nullopt);
+    EXPECT_EQ(parse({"--rules=modern"}).options.rules, RuleSet::modern);
+    EXPECT_EQ(parse({"--rules", "modern", "--rul=classic"}).options.rules, RuleSet::classic);
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const std::string help = help_text();
 #ifdef _WIN32
@@ -107,7 +115,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
     const char* data_folder = ".local/share/sapperon";
 #endif
     for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--replay FILE", "--help",
-                             "--scale MODE", "--version", "SAPPERON.HIG", data_folder})
+                             "--scale MODE", "--version", "--rules RULES", "SAPPERON.HIG", "MODERN.HIG", data_folder})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }

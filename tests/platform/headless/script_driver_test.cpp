@@ -107,9 +107,50 @@ TEST(ScriptDriver, AMalformedScriptRunsNothing) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_FALSE(ran);
     EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.errors,
-              "t.script:2: no such key: \"Return\"\n"
-              "t.script:4: the seconds must be a decimal number without sign, not \"x\"\n");
+    // The first wrong line alone is told.
+    EXPECT_EQ(outcome.errors, "t.script:2: no such key: \"Return\"\n");
+}
+
+// A script is a file from outside: what it says reaches the terminal escaped,
+// and a file that is no script is refused in one line before it is parsed.
+TEST(ScriptDriver, AHostileScriptIsRefusedInOneEscapedLine) {
+    struct Case {
+        std::string script;
+        std::string errors;
+    };
+    const std::string late = "mode\n# " + std::string(2000, '-') + "\n";
+    const Case cases[] = {
+        {late + "key \x1b]0;PWNED\x07\x1b[2J\n", "t.script:3: no such key: \"\\x1B]0;PWNED\\x07\\x1B[2J\"\n"},
+        // a C1 control and a byte of no character escaped, a printable character kept
+        {late + "k\xC2\x9B"
+                "2J\xFF\xC3\xA9 x\n",
+         "t.script:3: unknown command \"k\\xC2\\x9B2J\\xFF\xC3\xA9\"\n"},
+        {"\x1b]0;PWNED\x07\n", "t.script: this is not a script: byte 1 is \\x1B, not text\n"},
+        {"GIF89a\x80\x02\xe0\x01", "t.script: this is not a script: byte 8 is \\x02, not text\n"},
+        {std::string(max_script_bytes + 1, '#'), "t.script: a script is at most 4 MB; this file is larger\n"},
+    };
+    for (const Case& c : cases) {
+        bool ran = false;
+        const Outcome outcome = run(c.script, [&](Platform&) { ran = true; });
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(outcome.errors, c.errors);
+    }
+}
+
+TEST(ScriptDriver, OutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    std::ostream unwritable(nullptr);  // every write fails, as on a full disk
+    std::ostringstream errors;
+    int polls = 0;
+    const int status = run_script(
+        "mode\nkey Enter\nmode\n", "t.script",
+        [&](Platform& p) {
+            while (p.poll_key() != keys::enter) ++polls;
+        },
+        unwritable, errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors.str(), "t.script: cannot write the output\n");
+    EXPECT_EQ(polls, 0);  // stopped at the first line that could not be written
 }
 
 TEST(ScriptDriver, SetUpLinesAtTheTopTakeEffectBeforeTheProgramStarts) {

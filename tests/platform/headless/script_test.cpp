@@ -9,7 +9,7 @@ namespace {
 
 Command only_command(const std::string& text) {
     const ParsedScript script = parse_script(text);
-    EXPECT_TRUE(script.errors.empty()) << text << ": " << (script.errors.empty() ? "" : script.errors[0].message);
+    EXPECT_FALSE(script.error) << text << ": " << (script.error ? script.error->message : "");
     EXPECT_EQ(script.lines.size(), 1U) << text;
     return script.lines.empty() ? Command{ModeLine{}} : script.lines[0].command;
 }
@@ -24,7 +24,7 @@ T only(const std::string& text) {
 TEST(ParseScript, SkipsBlankLinesAndCommentsAndKeepsLineNumbers) {
     const ParsedScript script =
         parse_script("\xEF\xBB\xBF# a comment\n\n   \t\n  # another\nmode\r\n  beeps\nexpect-end");
-    ASSERT_TRUE(script.errors.empty());
+    ASSERT_FALSE(script.error);
     ASSERT_EQ(script.lines.size(), 3U);
     EXPECT_EQ(script.lines[0].number, 5);
     EXPECT_EQ(script.lines[0].text, "mode");
@@ -186,13 +186,18 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirNumbers) {
         "expect-end now",
         "type \xFF",
     };
-    std::string text = "mode\n";
-    for (const char* line : bad_lines) text += std::string(line) + "\n";
-    const ParsedScript script = parse_script(text);
-    ASSERT_EQ(script.errors.size(), std::size(bad_lines));
-    for (std::size_t i = 0; i < std::size(bad_lines); ++i) {
-        EXPECT_EQ(script.errors[i].line, static_cast<int>(i) + 2) << bad_lines[i];
-        EXPECT_FALSE(script.errors[i].message.empty());
+    for (const char* line : bad_lines) {
+        const ParsedScript script = parse_script(std::string("mode\n# a comment\n") + line + "\nbeeps\n");
+        ASSERT_TRUE(script.error) << line;
+        EXPECT_EQ(script.error->line, 3) << line;
+        EXPECT_FALSE(script.error->message.empty());
+        EXPECT_EQ(script.lines.size(), 1U) << line;  // read no further than the wrong line
+    }
+    // Each line within its limits, the whole script not: the line that goes past is wrong.
+    for (const char* lines : {"key Down 1000000\nkey Up\n", "wait 600000\ntype x\nwait 400000.000001\n"}) {
+        const ParsedScript script = parse_script(lines);
+        ASSERT_TRUE(script.error) << lines;
+        EXPECT_EQ(script.error->line, script.lines.back().number + 1) << lines;
     }
 }
 

@@ -64,8 +64,22 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
         {top + "key Enter\nwait 1.5.2\n", "r:5: the seconds must be a decimal number without sign, not \"1.5.2\""},
         {top + "clock 2026-12-21 10:00:01\n", "r:4: a replay has one clock line: the moment the game began"},
         {"wait 0\n" + top, "r:2: the mines line comes first"},
+        {top + "rules modern\n", "r:4: the rules line comes first"},
+        {"rules classic\nwait 0\nclock 2026-12-21 10:00:00\nkey Enter\n", "r: the replay has no mines line"},
         {"mines 1 2 3 4 5 6 7 8 9 10\nkey Enter\n", "r: the replay has no clock line"},
-        {top + "wait 50000\nwait 40000\n", "r:5: a replay waits at most a day in all"},
+        {top + "wait 6000\nwait 5000\n", "r:5: a replay waits at most 3 hours in all"},
+        // As many keys as a small file can ask for, more than a game can give.
+        {top + "key Down 100000\nkey Up 62001\n",
+         "r:5: a replay holds at most 162000 keys, as many as three hours of a game can give"},
+        // The first wrong line alone, though each after it is wrong too.
+        {top + std::string(20000, '\n') +
+             [] {
+                 std::string bad;
+                 for (int i = 0; i < 20000; ++i) bad += "bad line\n";
+                 return bad;
+             }(),
+         "r:20004: a replay holds only rules, mines, clock, wait and key lines, not \"bad\""},
+        {top + "clock 2026-12-21 10:00:01\nkey Nope\n", "r:4: a replay has one clock line: the moment the game began"},
         // The mines must fit the game the keys start.
         {"mines 1 2 3\nwait 0\nclock 2026-12-21 10:00:00\nkey Enter\n",
          "r:1: mines gives 3 cells, but the game has 10 mines"},
@@ -76,8 +90,8 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
     };
     for (const Case& c : cases) {
         const auto errors = errors_of(c.replay);
-        ASSERT_FALSE(errors.empty()) << c.replay;
-        EXPECT_EQ(errors.front(), c.error) << c.replay;
+        ASSERT_EQ(errors.size(), 1U) << c.replay;
+        EXPECT_EQ(errors.front(), c.error) << c.replay.substr(0, 200);
     }
     EXPECT_EQ(errors_of(std::string(max_replay_bytes + 1, '#')).front(),
               "r: a replay is at most 4 MB; this file is larger");
@@ -89,9 +103,14 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
 TEST(ReplayFile, TheBrowsersReaderRefusesWhatTheGameDoesNotWrite) {
     const std::string top = "mines 1 2 3 4 5 6 7 8 9 10\nwait 0\nclock 2026-12-21 10:00:00\n";
     ASSERT_TRUE(read_own_replay(top + "key Enter\n").has_value());
-    for (const char* line : {"snap out.png", "type abc", " key Enter", "key Nope", "key Enter x", "key Enter -2",
-                             "wait 1.5.2", "wait -1", "wait 0.0000001", "wait", "mines", "mines 0 1", "mines 631",
-                             "clock 2026-12-21", "clock 2026-12-21 10:00:xx"}) {
+    EXPECT_FALSE(read_own_replay("wait 0\nclock 2026-12-21 10:00:00\nkey Enter\n").has_value());  // no mines
+    for (const char* line :
+         {"snap out.png", "type abc", " key Enter", "key Nope", "key Enter x", "key Enter -2", "wait 1.5.2", "wait -1",
+          "wait 0.0000001", "wait", "mines", "mines 0 1", "mines 631", "clock 2026-12-21", "clock 2026-12-21 10:00:xx",
+          // what the strict reader refuses too: more than a game gives, or no such moment
+          "wait 999999995", "key Down 162001", "key Down 1111111111", "mines 1 1", "mines 12345678901234",
+          "clock 2026-02-29 10:00:00", "clock 999999999-12-21 10:00:00", "clock 2026-12-21 24:00:00",
+          "mines 1 2 3 4 5 6 7 8 9 10"}) {
         EXPECT_FALSE(read_own_replay(top + line + "\n").has_value()) << line;
     }
     ReplayErrors errors;
