@@ -83,6 +83,8 @@ public:
 
     // From now on the game's phrases are spoken there.
     void speak_through(std::unique_ptr<SpeechOutput> output);
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
 
 protected:
     // pictures: where Ctrl+F5 saves its screenshots.
@@ -119,8 +121,6 @@ protected:
     [[nodiscard]] bool keys_waiting() const { return !keys_.empty(); }
     void close() { closed_ = true; }
     void save_screenshot();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     [[nodiscard]] const PictureFolder& pictures() const { return pictures_; }
     // Throws WindowClosed once the window was closed or the program asked to end.
     void check_closed() const;
