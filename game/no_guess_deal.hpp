@@ -22,11 +22,11 @@ struct Deal {
 // How long the dealer looks for a board that needs no guess, in placements tried
 // and in the solver's steps over all of them (no clock, so it deals alike
 // everywhere).  A step costs some 20 ns on a desktop core: the densest board the
-// options allow (30 x 21, 157 mines) finds one in about 17 ms at the median, and
+// options allow (30 x 21, 157 mines) finds one in about 19 ms at the median, and
 // the limits stop the search near 0.15 s.
 struct DealLimits {
     int attempts = 2000;
-    std::int64_t work = 8'000'000;
+    std::int64_t work = 10'000'000;
 };
 
 // One placement of `mines` mines on a width x height board, never on first_cell,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cassert>
 #include <cstdlib>
 #include <vector>
+
+// Every table is a std::vector<int>, and the border's search needs no sort and no
+// sets: the browser downloads this code, so it is kept to a few kilobytes.
 
 namespace sapperon {
 
@@ -13,93 +15,75 @@ namespace {
 
 // The largest board the solver takes, in squares (the game's is 30 x 21).
 constexpr int most_cells = 1024;
-using MineCounts = std::bitset<most_cells + 1>;  // bit k: k mines is possible
+// What the player knows of a square.
+constexpr int covered = 0, open = 1, flagged = 2;
+// What a step of the whole border found for a variable.
+constexpr int unknown = 0, all_safe = 1, all_mines = 2;
 
-enum class Square : std::uint8_t { covered, open, flagged };
 enum class Step : std::uint8_t { progress, stuck, out_of_work };
-
-// Every sum of one count from a (none above a_most) and one from b.
-MineCounts add_counts(const MineCounts& a, int a_most, const MineCounts& b) {
-    MineCounts sums;
-    for (int k = 0; k <= a_most; ++k)
-        if (a[k]) sums |= b << k;
-    return sums;
-}
 
 }  // namespace
 
 struct Solver::Work {
-    // The board's shape, kept while the size stays.
+    // The board's shape, kept while the size stays (cells from 0).
     int width = 0;
     int height = 0;
     int cells = 0;
-    std::vector<std::array<std::int16_t, 8>> neighbours;  // in ascending order
-    std::vector<std::uint8_t> neighbour_count;
-    std::vector<std::int16_t> row, column;
+    std::vector<int> neighbours;  // 8 a cell, the first neighbour_count of them used, ascending
+    std::vector<int> neighbour_count, row, column;
 
-    // The board and what the player knows of it (cells from 0).
-    std::vector<std::uint8_t> mined, value;
-    std::vector<Square> square;
-    std::vector<std::uint8_t> covered_around, flags_around;
+    // The board and what the player knows of it.
+    std::vector<int> mined, value, square, covered_around, flags_around;
     int mine_total = 0;
     int flags = 0;
     int safe_left = 0;
 
     // Numbers to look at again: for the single-number rule, for the pair rule.
-    std::vector<int> todo;
-    std::vector<int> changed;
-    std::vector<std::uint8_t> is_changed;
+    std::vector<int> todo, changed, is_changed;
 
     std::int64_t spent = 0;
     std::int64_t budget = 0;
     bool out_of_work = false;
 
-    // The whole border: numbers that still lack squares (constraints), and the
-    // covered squares beside them, grouped by the numbers they touch (variables:
-    // squares beside the same numbers are alike, only how many of them are mines
-    // matters).
-    struct Variable {
-        int first = 0;  // into border_cells
-        int size = 0;
-        std::array<std::int16_t, 8> constraints{};
-        int constraint_count = 0;
-    };
-    std::vector<std::int16_t> constraint_of;  // per cell, -1 for none
-    std::vector<int> constraint_cell, constraint_need;
-    std::vector<std::vector<int>> constraint_variables;
-    std::vector<int> border_cells, interior_cells;
-    std::vector<std::array<std::int16_t, 8>> signature;  // per border cell, padded with -1
-    std::vector<Variable> variables;
-    std::vector<int> parent;  // union-find over constraints
-
-    // One component's search.
-    std::vector<int> order;
-    std::vector<int> sum, room, count;
-    std::vector<int> tried, highest;                 // per position in `order`
-    std::vector<std::uint8_t> seen_mine, seen_safe;  // [k * size + position]
-    MineCounts feasible;
+    // The whole border.  Constraints: the numbers that still lack squares.
+    // Variables: the covered squares beside them, those beside the same numbers
+    // together (they are alike: only how many of them are mines matters).
+    std::vector<int> constraint_of, constraint_need;                       // per cell (-1: none), per constraint
+    std::vector<int> variable_of;                                          // per cell, -1 for none
+    std::vector<int> variable_size, variable_count, variable_constraints;  // 8 a variable, padded with -1
+    std::vector<int> same_first, first_variable;              // variables by their first constraint, as linked lists
+    std::vector<int> constraint_start, constraint_variables;  // each constraint's variables
+    std::vector<int> interior;                                // covered squares beside no number
+    // Components (variables joined through their constraints), one after another.
+    std::vector<int> order, placed, component_start, component_capacity, counts_at, seen_at;
+    std::vector<int> counts;                // per component, mine count k -> possible
+    std::vector<int> seen_mine, seen_safe;  // per component, [k * size + position]
+    std::vector<int> sum, room, count, tried, highest, decision;
+    std::vector<int> before, after, others_below;
 
     void shape(int w, int h) {
         if (w == width && h == height) return;
         width = w;
         height = h;
         cells = w * h;
-        neighbours.assign(cells, {});
+        neighbours.assign(static_cast<std::size_t>(cells) * 8, 0);
         neighbour_count.assign(cells, 0);
         row.assign(cells, 0);
         column.assign(cells, 0);
         for (int n = 0; n < cells; ++n) {
             const int r = n / w;
             const int c = n % w;
-            row[n] = static_cast<std::int16_t>(r);
-            column[n] = static_cast<std::int16_t>(c);
+            row[n] = r;
+            column[n] = c;
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     if ((dr == 0 && dc == 0) || r + dr < 0 || r + dr >= h || c + dc < 0 || c + dc >= w) continue;
-                    neighbours[n][neighbour_count[n]++] = static_cast<std::int16_t>((r + dr) * w + c + dc);
+                    neighbours[8 * n + neighbour_count[n]++] = (r + dr) * w + c + dc;
                 }
         }
     }
+
+    int neighbour(int n, int i) const { return neighbours[8 * n + i]; }
 
     bool spend(std::int64_t steps) {
         spent += steps;
@@ -113,46 +97,26 @@ struct Solver::Work {
         changed.push_back(n);
     }
 
-    void uncover(int n) {
-        assert(!mined[n]);
-        square[n] = Square::open;
-        --safe_left;
-        todo.push_back(n);
-        mark_changed(n);
+    // Opens n (proven safe) or flags it (proven a mine): its numbered neighbours
+    // lack one square less and are looked at again.
+    void settle(int n, bool mine) {
+        assert(mined[n] == (mine ? 1 : 0));
+        square[n] = mine ? flagged : open;
+        if (mine) {
+            ++flags;
+        } else {
+            --safe_left;
+            todo.push_back(n);
+            mark_changed(n);
+        }
         for (int i = 0; i < neighbour_count[n]; ++i) {
-            const int m = neighbours[n][i];
+            const int m = neighbour(n, i);
             --covered_around[m];
-            if (square[m] == Square::open) {
+            if (mine) ++flags_around[m];
+            if (square[m] == open) {
                 todo.push_back(m);
                 mark_changed(m);
             }
-        }
-    }
-
-    void flag(int n) {
-        assert(mined[n]);
-        square[n] = Square::flagged;
-        ++flags;
-        for (int i = 0; i < neighbour_count[n]; ++i) {
-            const int m = neighbours[n][i];
-            --covered_around[m];
-            ++flags_around[m];
-            if (square[m] == Square::open) {
-                todo.push_back(m);
-                mark_changed(m);
-            }
-        }
-    }
-
-    // All covered neighbours of n safe, or all mines.
-    void settle_around(int n, bool mines) {
-        for (int i = 0; i < neighbour_count[n]; ++i) {
-            const int m = neighbours[n][i];
-            if (square[m] != Square::covered) continue;
-            if (mines)
-                flag(m);
-            else
-                uncover(m);
         }
     }
 
@@ -161,12 +125,11 @@ struct Solver::Work {
         while (!todo.empty() && spend(1)) {
             const int n = todo.back();
             todo.pop_back();
-            if (square[n] != Square::open || covered_around[n] == 0) continue;
+            if (square[n] != open || covered_around[n] == 0) continue;
             const int lacking = value[n] - flags_around[n];
-            if (lacking == 0)
-                settle_around(n, false);
-            else if (lacking == covered_around[n])
-                settle_around(n, true);
+            if (lacking != 0 && lacking != covered_around[n]) continue;
+            for (int i = 0; i < neighbour_count[n]; ++i)
+                if (square[neighbour(n, i)] == covered) settle(neighbour(n, i), lacking != 0);
         }
     }
 
@@ -178,8 +141,8 @@ struct Solver::Work {
         std::array<int, 8> only_a{}, only_b{}, shared{};
         int only_a_count = 0, only_b_count = 0, shared_count = 0;
         for (int i = 0; i < neighbour_count[a]; ++i) {
-            const int m = neighbours[a][i];
-            if (square[m] != Square::covered) continue;
+            const int m = neighbour(a, i);
+            if (square[m] != covered) continue;
             if (adjacent(m, b))
                 shared[shared_count++] = m;
             else
@@ -187,28 +150,23 @@ struct Solver::Work {
         }
         if (shared_count == 0) return false;
         for (int i = 0; i < neighbour_count[b]; ++i) {
-            const int m = neighbours[b][i];
-            if (square[m] == Square::covered && !adjacent(m, a)) only_b[only_b_count++] = m;
+            const int m = neighbour(b, i);
+            if (square[m] == covered && !adjacent(m, a)) only_b[only_b_count++] = m;
         }
         const int need_a = value[a] - flags_around[a];
         const int need_b = value[b] - flags_around[b];
-        const int most = std::min({shared_count, need_a, need_b});
-        const int least = std::max({0, need_a - only_a_count, need_b - only_b_count});
+        const int most = std::min(shared_count, std::min(need_a, need_b));
+        const int least = std::max(0, std::max(need_a - only_a_count, need_b - only_b_count));
         bool settled = false;
-        auto settle = [&](const std::array<int, 8>& part, int size, int fewest, int most_mines) {
+        auto settle_part = [&](const std::array<int, 8>& part, int size, int fewest, int most_mines) {
             if (size == 0 || (most_mines != 0 && fewest != size)) return;
-            for (int i = 0; i < size; ++i) {
-                if (square[part[i]] != Square::covered) continue;
-                if (most_mines == 0)
-                    uncover(part[i]);
-                else
-                    flag(part[i]);
-            }
+            for (int i = 0; i < size; ++i)
+                if (square[part[i]] == covered) settle(part[i], most_mines != 0);
             settled = true;
         };
-        settle(only_a, only_a_count, need_a - most, need_a - least);
-        settle(only_b, only_b_count, need_b - most, need_b - least);
-        settle(shared, shared_count, least, most);
+        settle_part(only_a, only_a_count, need_a - most, need_a - least);
+        settle_part(only_b, only_b_count, need_b - most, need_b - least);
+        settle_part(shared, shared_count, least, most);
         return settled;
     }
 
@@ -217,7 +175,7 @@ struct Solver::Work {
             const int a = changed.back();
             changed.pop_back();
             is_changed[a] = 0;
-            if (square[a] != Square::open || covered_around[a] == 0) continue;
+            if (square[a] != open || covered_around[a] == 0) continue;
             for (int dr = -2; dr <= 2; ++dr) {
                 const int r = row[a] + dr;
                 if (r < 0 || r >= height) continue;
@@ -225,7 +183,7 @@ struct Solver::Work {
                     const int c = column[a] + dc;
                     if (c < 0 || c >= width || (dr == 0 && dc == 0)) continue;
                     const int b = r * width + c;
-                    if (square[b] != Square::open || covered_around[b] == 0) continue;
+                    if (square[b] != open || covered_around[b] == 0) continue;
                     if (!spend(1)) return false;
                     if (pair(a, b)) {
                         mark_changed(a);
@@ -237,27 +195,24 @@ struct Solver::Work {
         return false;
     }
 
-    // Every arrangement of one component's variables that agrees with its numbers;
-    // records, for each mine count k, which variables may hold a mine and which may
-    // hold a safe square.  Depth first over `order`, on a stack of its own (a
-    // component may have hundreds of variables).
-    void search() {
-        const int size = static_cast<int>(order.size());
-        tried.assign(size, 0);
-        highest.assign(size, 0);
+    // Every arrangement of one component's variables (order[base] onwards, `size`
+    // of them) that agrees with its numbers; records, for each mine count k, which
+    // variables may hold a mine and which a safe square.  Depth first, on a stack
+    // of its own (a component may have hundreds of variables).
+    void search(int component, int base, int size) {
         auto assign = [&](int position, int x) {
-            const Variable& variable = variables[order[position]];
-            for (int i = 0; i < variable.constraint_count; ++i) {
-                sum[variable.constraints[i]] += x;
-                room[variable.constraints[i]] -= variable.size;
+            const int v = order[base + position];
+            for (int i = 0; i < variable_count[v]; ++i) {
+                sum[variable_constraints[8 * v + i]] += x;
+                room[variable_constraints[8 * v + i]] -= variable_size[v];
             }
-            count[order[position]] = x;
+            count[v] = x;
         };
         auto unassign = [&](int position) {
-            const Variable& variable = variables[order[position]];
-            for (int i = 0; i < variable.constraint_count; ++i) {
-                sum[variable.constraints[i]] -= count[order[position]];
-                room[variable.constraints[i]] += variable.size;
+            const int v = order[base + position];
+            for (int i = 0; i < variable_count[v]; ++i) {
+                sum[variable_constraints[8 * v + i]] -= count[v];
+                room[variable_constraints[8 * v + i]] += variable_size[v];
             }
         };
         int position = 0;
@@ -267,26 +222,27 @@ struct Solver::Work {
             if (deeper) {
                 if (!spend(1)) return;
                 if (position == size) {
-                    feasible[mines] = true;
+                    counts[counts_at[component] + mines] = 1;
                     spend(size);
+                    const int at = seen_at[component] + mines * size;
                     for (int i = 0; i < size; ++i) {
-                        const int v = order[i];
-                        if (count[v] > 0) seen_mine[mines * size + i] = 1;
-                        if (count[v] < variables[v].size) seen_safe[mines * size + i] = 1;
+                        const int v = order[base + i];
+                        if (count[v] > 0) seen_mine[at + i] = 1;
+                        if (count[v] < variable_size[v]) seen_safe[at + i] = 1;
                     }
                     deeper = false;
                     --position;
                     continue;
                 }
                 // The counts this variable may take, given its numbers so far.
-                const Variable& variable = variables[order[position]];
+                const int v = order[base + position];
                 int low = 0;
-                int high = variable.size;
-                for (int i = 0; i < variable.constraint_count; ++i) {
-                    const int c = variable.constraints[i];
+                int high = variable_size[v];
+                for (int i = 0; i < variable_count[v]; ++i) {
+                    const int c = variable_constraints[8 * v + i];
                     const int lacking = constraint_need[c] - sum[c];
                     high = std::min(high, lacking);
-                    low = std::max(low, lacking - (room[c] - variable.size));
+                    low = std::max(low, lacking - (room[c] - variable_size[v]));
                 }
                 if (low > high) {
                     deeper = false;
@@ -315,182 +271,194 @@ struct Solver::Work {
         }
     }
 
-    int root(int c) {
-        while (parent[c] != c) c = parent[c] = parent[parent[c]];
-        return c;
-    }
-
+    void find_variables();
+    void find_components();
     Step whole_border();
 };
 
-Step Solver::Work::whole_border() {
-    // The numbers that still lack squares, and the covered squares around them.
+void Solver::Work::find_variables() {
     constraint_of.assign(cells, -1);
-    constraint_cell.clear();
     constraint_need.clear();
     for (int n = 0; n < cells; ++n) {
-        if (square[n] != Square::open || covered_around[n] == 0) continue;
-        constraint_of[n] = static_cast<std::int16_t>(constraint_cell.size());
-        constraint_cell.push_back(n);
+        if (square[n] != open || covered_around[n] == 0) continue;
+        constraint_of[n] = static_cast<int>(constraint_need.size());
         constraint_need.push_back(value[n] - flags_around[n]);
     }
-    border_cells.clear();
-    interior_cells.clear();
-    signature.assign(cells, {});
+    const int constraints = static_cast<int>(constraint_need.size());
+    first_variable.assign(constraints, -1);
+    variable_of.assign(cells, -1);
+    variable_size.clear();
+    variable_count.clear();
+    variable_constraints.clear();
+    same_first.clear();
+    interior.clear();
     for (int n = 0; n < cells; ++n) {
-        if (square[n] != Square::covered) continue;
-        auto& touched = signature[n];
+        if (square[n] != covered) continue;
+        // The numbers beside n, ascending (the neighbours are).
+        std::array<int, 8> touched{};
         touched.fill(-1);
         int k = 0;
         for (int i = 0; i < neighbour_count[n]; ++i)
-            if (constraint_of[neighbours[n][i]] >= 0) touched[k++] = constraint_of[neighbours[n][i]];
-        (k > 0 ? border_cells : interior_cells).push_back(n);
-    }
-    if (!spend(static_cast<std::int64_t>(cells))) return Step::out_of_work;
-
-    // Squares beside the same numbers become one variable.
-    std::sort(border_cells.begin(), border_cells.end(),
-              [&](int a, int b) { return signature[a] < signature[b] || (signature[a] == signature[b] && a < b); });
-    variables.clear();
-    for (int i = 0; i < static_cast<int>(border_cells.size()); ++i) {
-        const auto& touched = signature[border_cells[i]];
-        if (i > 0 && touched == signature[border_cells[i - 1]]) {
-            ++variables.back().size;
+            if (constraint_of[neighbour(n, i)] >= 0) touched[k++] = constraint_of[neighbour(n, i)];
+        if (k == 0) {
+            interior.push_back(n);
             continue;
         }
-        Variable variable;
-        variable.first = i;
-        variable.size = 1;
-        for (const std::int16_t c : touched)
-            if (c >= 0) variable.constraints[variable.constraint_count++] = c;
-        variables.push_back(variable);
-    }
-    const int constraint_total = static_cast<int>(constraint_cell.size());
-    constraint_variables.resize(constraint_total);
-    for (auto& list : constraint_variables) list.clear();
-    parent.resize(constraint_total);
-    for (int c = 0; c < constraint_total; ++c) parent[c] = c;
-    for (int v = 0; v < static_cast<int>(variables.size()); ++v) {
-        const Variable& variable = variables[v];
-        for (int i = 0; i < variable.constraint_count; ++i) {
-            constraint_variables[variable.constraints[i]].push_back(v);
-            parent[root(variable.constraints[i])] = root(variable.constraints[0]);
+        // A variable beside the same numbers has the same first one.
+        int v = first_variable[touched[0]];
+        while (v >= 0 && !(variable_count[v] == k &&
+                           std::equal(touched.begin(), touched.end(),
+                                      variable_constraints.begin() + static_cast<std::ptrdiff_t>(v) * 8)))
+            v = same_first[v];
+        if (v < 0) {
+            v = static_cast<int>(variable_size.size());
+            variable_size.push_back(0);
+            variable_count.push_back(k);
+            variable_constraints.insert(variable_constraints.end(), touched.begin(), touched.end());
+            same_first.push_back(first_variable[touched[0]]);
+            first_variable[touched[0]] = v;
         }
+        ++variable_size[v];
+        variable_of[n] = v;
     }
+    // Each constraint's variables, one list after another.
+    constraint_start.assign(constraints + 1, 0);
+    const int variables = static_cast<int>(variable_size.size());
+    for (int v = 0; v < variables; ++v)
+        for (int i = 0; i < variable_count[v]; ++i) ++constraint_start[variable_constraints[8 * v + i] + 1];
+    for (int c = 0; c < constraints; ++c) constraint_start[c + 1] += constraint_start[c];
+    constraint_variables.assign(constraint_start[constraints], 0);
+    std::vector<int>& filled = sum;  // the next free place of each constraint's list
+    filled.assign(constraint_start.begin(), constraint_start.end() - 1);
+    for (int v = 0; v < variables; ++v)
+        for (int i = 0; i < variable_count[v]; ++i) constraint_variables[filled[variable_constraints[8 * v + i]]++] = v;
+}
 
-    // Each component alone: the mine counts it may hold, and for each count what
-    // each variable may be.
-    struct Component {
-        MineCounts counts;
-        int capacity = 0;
-        std::vector<int> order;
-        std::vector<std::uint8_t> seen_mine, seen_safe;
-    };
-    std::vector<Component> components;
-    std::vector<int> component_of_root(constraint_total, -1);
-    std::vector<int> members;
-    sum.assign(constraint_total, 0);
-    room.assign(constraint_total, 0);
-    count.assign(variables.size(), 0);
-    std::vector<std::uint8_t> placed(variables.size(), 0);
-    for (int v = 0; v < static_cast<int>(variables.size()); ++v) {
+void Solver::Work::find_components() {
+    const int variables = static_cast<int>(variable_size.size());
+    const int constraints = static_cast<int>(constraint_need.size());
+    order.clear();
+    placed.assign(variables, 0);
+    component_start.clear();
+    component_capacity.clear();
+    counts_at.clear();
+    seen_at.clear();
+    int counts_size = 0;
+    int seen_size = 0;
+    for (int v = 0; v < variables; ++v) {
         if (placed[v]) continue;
         // Breadth first from v through the numbers, so that each number's
         // variables come close together in the search and it closes early.
-        order.assign(1, v);
+        const int start = static_cast<int>(order.size());
+        order.push_back(v);
         placed[v] = 1;
-        for (std::size_t next = 0; next < order.size(); ++next) {
-            const Variable& variable = variables[order[next]];
-            for (int i = 0; i < variable.constraint_count; ++i)
-                for (const int u : constraint_variables[variable.constraints[i]])
-                    if (!placed[u]) {
-                        placed[u] = 1;
-                        order.push_back(u);
-                    }
-        }
         int capacity = 0;
-        for (const int u : order) {
-            capacity += variables[u].size;
-            for (int i = 0; i < variables[u].constraint_count; ++i)
-                room[variables[u].constraints[i]] += variables[u].size;
+        for (std::size_t next = start; next < order.size(); ++next) {
+            const int u = order[next];
+            capacity += variable_size[u];
+            for (int i = 0; i < variable_count[u]; ++i) {
+                const int c = variable_constraints[8 * u + i];
+                for (int j = constraint_start[c]; j < constraint_start[c + 1]; ++j)
+                    if (!placed[constraint_variables[j]]) {
+                        placed[constraint_variables[j]] = 1;
+                        order.push_back(constraint_variables[j]);
+                    }
+            }
         }
-        const std::size_t size = order.size();
-        seen_mine.assign((capacity + 1) * size, 0);
-        seen_safe.assign((capacity + 1) * size, 0);
-        feasible.reset();
-        search();
+        component_start.push_back(start);
+        component_capacity.push_back(capacity);
+        counts_at.push_back(counts_size);
+        seen_at.push_back(seen_size);
+        counts_size += capacity + 1;
+        seen_size += (capacity + 1) * (static_cast<int>(order.size()) - start);
+    }
+    component_start.push_back(static_cast<int>(order.size()));
+    counts.assign(counts_size, 0);
+    seen_mine.assign(seen_size, 0);
+    seen_safe.assign(seen_size, 0);
+    sum.assign(constraints, 0);
+    room.assign(constraints, 0);
+    for (int v = 0; v < variables; ++v)
+        for (int i = 0; i < variable_count[v]; ++i) room[variable_constraints[8 * v + i]] += variable_size[v];
+    count.assign(variables, 0);
+    tried.assign(variables, 0);
+    highest.assign(variables, 0);
+}
+
+Step Solver::Work::whole_border() {
+    find_variables();
+    find_components();
+    if (!spend(cells)) return Step::out_of_work;
+    const int parts = static_cast<int>(component_capacity.size());
+    for (int p = 0; p < parts; ++p) {
+        search(p, component_start[p], component_start[p + 1] - component_start[p]);
         if (out_of_work) return Step::out_of_work;
-        components.push_back({feasible, capacity, order, seen_mine, seen_safe});
     }
 
     // The counts joined: the border's mines and the interior's together make the
-    // mines left.
+    // mines left.  before[p][s]: the components before p may hold s mines; after
+    // likewise for those from p on.
     const int left = mine_total - flags;
-    const int interior = static_cast<int>(interior_cells.size());
-    const int parts = static_cast<int>(components.size());
-    std::vector<MineCounts> before(parts + 1), after(parts + 1);
-    std::vector<int> before_most(parts + 1, 0);
-    before[0][0] = true;
-    after[parts][0] = true;
-    for (int i = 0; i < parts; ++i) {
-        const Component& part = components[i];
-        before[i + 1] = add_counts(part.counts, part.capacity, before[i]);
-        before_most[i + 1] = before_most[i] + part.capacity;
-        spend(part.capacity + 1);
-    }
-    for (int i = parts - 1; i >= 0; --i) {
-        after[i] = add_counts(components[i].counts, components[i].capacity, after[i + 1]);
-        spend(components[i].capacity + 1);
-    }
-    auto fits = [&](int border_mines) { return border_mines <= left && left - border_mines <= interior; };
-    std::vector<int> others_below(static_cast<std::size_t>(left) + 2);
+    const int sums = left + 1;
+    const int interior_size = static_cast<int>(interior.size());
+    before.assign(static_cast<std::size_t>(parts + 1) * sums, 0);
+    after.assign(static_cast<std::size_t>(parts + 1) * sums, 0);
+    before[0] = 1;
+    after[static_cast<std::size_t>(parts) * sums] = 1;
+    std::int64_t steps = 0;
+    auto join = [&](const int* from, int p, int* to) {
+        for (int k = 0; k <= std::min(component_capacity[p], left); ++k)
+            if (counts[counts_at[p] + k]) {
+                steps += left - k + 1;
+                for (int s = 0; s + k <= left; ++s)
+                    if (from[s]) to[s + k] = 1;
+            }
+    };
+    auto row_of = [&](std::vector<int>& table, int p) { return table.data() + static_cast<std::ptrdiff_t>(p) * sums; };
+    for (int p = 0; p < parts; ++p) join(row_of(before, p), p, row_of(before, p + 1));
+    for (int p = parts - 1; p >= 0; --p) join(row_of(after, p + 1), p, row_of(after, p));
 
     bool progress = false;
-    for (int i = 0; i < parts; ++i) {
-        const Component& part = components[i];
-        const MineCounts others = add_counts(before[i], before_most[i], after[i + 1]);
-        // others_below[s]: how many of the other components' sums lie below s.
-        for (int s = 0; s <= left; ++s) others_below[s + 1] = others_below[s] + (others[s] ? 1 : 0);
-        if (!spend(left + before_most[i] + part.capacity)) return Step::out_of_work;
-        std::vector<int> possible;
-        for (int k = 0; k <= std::min(part.capacity, left); ++k) {
-            // The others must hold from left - interior - k to left - k mines.
-            const int fewest = std::max(0, left - interior - k);
-            if (part.counts[k] && others_below[left - k + 1] > others_below[fewest]) possible.push_back(k);
+    decision.assign(variable_size.size(), unknown);
+    others_below.assign(sums + 1, 0);
+    for (int p = 0; p < parts; ++p) {
+        // others_below[s]: how many mine counts below s the other components may hold.
+        for (int s = 0; s <= left; ++s) {
+            bool possible = false;
+            for (int t = 0; t <= s && !possible; ++t, ++steps)
+                possible = before[p * sums + t] && after[(p + 1) * sums + s - t];
+            others_below[s + 1] = others_below[s] + (possible ? 1 : 0);
         }
-        const int size = static_cast<int>(part.order.size());
-        for (int p = 0; p < size; ++p) {
+        const int base = component_start[p];
+        const int size = component_start[p + 1] - base;
+        for (int position = 0; position < size; ++position) {
             bool ever_mine = false, ever_safe = false;
-            for (const int k : possible) {
-                ever_mine = ever_mine || part.seen_mine[k * size + p];
-                ever_safe = ever_safe || part.seen_safe[k * size + p];
+            for (int k = 0; k <= std::min(component_capacity[p], left); ++k) {
+                // k mines here leave from left - interior - k to left - k to the others.
+                const int fewest = std::max(0, left - interior_size - k);
+                if (!counts[counts_at[p] + k] || others_below[left - k + 1] == others_below[fewest]) continue;
+                ever_mine = ever_mine || seen_mine[seen_at[p] + k * size + position];
+                ever_safe = ever_safe || seen_safe[seen_at[p] + k * size + position];
             }
             if (ever_mine && ever_safe) continue;
-            const Variable& variable = variables[part.order[p]];
-            for (int j = 0; j < variable.size; ++j) {
-                const int n = border_cells[variable.first + j];
-                if (ever_mine)
-                    flag(n);
-                else
-                    uncover(n);
-            }
+            decision[order[base + position]] = ever_mine ? all_mines : all_safe;
             progress = true;
         }
+        steps += static_cast<std::int64_t>(size) * (component_capacity[p] + 1);
     }
-    if (interior > 0) {
+    if (!spend(steps / 16)) return Step::out_of_work;  // each of these is a few instructions
+    for (int n = 0; n < cells; ++n)
+        if (variable_of[n] >= 0 && decision[variable_of[n]] != unknown)
+            settle(n, decision[variable_of[n]] == all_mines);
+    if (interior_size > 0) {
         bool ever_mine = false, ever_safe = false;
         for (int s = 0; s <= left; ++s)
-            if (before[parts][s] && fits(s)) {
+            if (before[static_cast<std::size_t>(parts) * sums + s] && left - s <= interior_size) {
                 ever_mine = ever_mine || left - s > 0;
-                ever_safe = ever_safe || left - s < interior;
+                ever_safe = ever_safe || left - s < interior_size;
             }
         if (!(ever_mine && ever_safe)) {
-            for (const int n : interior_cells) {
-                if (ever_mine)
-                    flag(n);
-                else
-                    uncover(n);
-            }
+            for (const int n : interior) settle(n, ever_mine);
             progress = true;
         }
     }
@@ -503,7 +471,8 @@ Solver::~Solver() = default;
 SolveOutcome Solver::solve(int width, int height, std::span<const int> mines, int first_cell, std::int64_t work_budget,
                            Reasoning reasoning) {
     SolveOutcome outcome;
-    if (width < 1 || height < 1 || width * height > most_cells || first_cell < 1 || first_cell > width * height)
+    if (width < 1 || height < 1 || width > most_cells || height > most_cells || width * height > most_cells ||
+        first_cell < 1 || first_cell > width * height)
         return outcome;
     Work& w = *work_;
     w.shape(width, height);
@@ -514,8 +483,8 @@ SolveOutcome Solver::solve(int width, int height, std::span<const int> mines, in
     w.mine_total = static_cast<int>(std::count(w.mined.begin(), w.mined.end(), 1));
     w.value.assign(cells, 0);
     for (int n = 0; n < cells; ++n)
-        for (int i = 0; i < w.neighbour_count[n]; ++i) w.value[n] += w.mined[w.neighbours[n][i]];
-    w.square.assign(cells, Square::covered);
+        for (int i = 0; i < w.neighbour_count[n]; ++i) w.value[n] += w.mined[w.neighbour(n, i)];
+    w.square.assign(cells, covered);
     w.covered_around = w.neighbour_count;
     w.flags_around.assign(cells, 0);
     w.flags = 0;
@@ -534,7 +503,7 @@ SolveOutcome Solver::solve(int width, int height, std::span<const int> mines, in
         return outcome;
     };
     if (w.mined[first_cell - 1]) return finish(SolveResult::needs_guess);
-    w.uncover(first_cell - 1);
+    w.settle(first_cell - 1, false);
     while (true) {
         w.single_numbers();
         if (w.out_of_work) return finish(SolveResult::gave_up);
