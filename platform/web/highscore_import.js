@@ -194,6 +194,6 @@ var SapperonImport = function (page) {
         : 'The highscores are as they were before the import.');
     });
   }
-  if (undoButton) undoButton.addEventListener('click', () => { undoButton.blur(); undoImport(); });
+  if (undoButton) undoButton.addEventListener('click', (event) => { Module.sapperon.backToGame(event); undoImport(); });
   return importChosen;
 };

@@ -16,6 +16,7 @@
   // A message of the game: its phrases, in order.  New paragraphs every time, so
   // that a phrase said twice in a row is read twice.
   function say(phrases, urgent) {
+    document.dispatchEvent(new CustomEvent('sapperon-said', { detail: phrases }));
     const region = urgent ? assertive : polite;
     if (!region) return;
     region.replaceChildren(...phrases.map((phrase) => {
