@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         commands.detach();
         try {
             sapperon::run_program(platform);
-        } catch (const sapperon::sdl::WindowClosed&) {
+        } catch (const sapperon::WindowClosed&) {
             status = 1;
         }
     }
