@@ -22,6 +22,7 @@ struct Game {
     Board board;
     GameClock clock;
     GameRecord record;                 // the last game played, or the one in progress, kept for its replay
+    GameRecord finished;               // while a game is played, the last one that ended before it
     RuleSet rules = RuleSet::classic;  // those of the game in progress, fixed as it starts
     // False while a modern game waits for its first Enter to place the mines.
     bool mines_placed = true;

@@ -45,6 +45,7 @@ std::int64_t in_second_seen(const Moment& moment, int second_seen) {
 
 void start_game_record(Platform& platform, Game& game) {
     GameRecord& record = game.record;
+    if (record.over()) game.finished = std::move(record);
     record = GameRecord{};
     record.exists = true;
     record.settings = game.settings;

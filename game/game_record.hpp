@@ -35,6 +35,8 @@ struct GameRecord {
     std::string statistics;  // of the finished game, as the replay's comment tells them
     // The game was given up with Esc (its last key).
     [[nodiscard]] bool abandoned() const { return !keys.empty() && keys.back().key == "\x1b"; }
+    // Won, lost or given up: its mines may be shown.
+    [[nodiscard]] bool over() const { return exists && (outcome != GameOutcome::in_play || abandoned()); }
 };
 
 // Keys read later than this after the start are kept at this time: by then the

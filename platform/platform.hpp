@@ -136,6 +136,11 @@ public:
     // page's message line): a game's statistics.  Empty takes it away.
     virtual void show_beside(const std::string& line) { (void)line; }
 
+    // A short message for the player that no screen of the game has a place for
+    // (a highscore kept for later): a window shows it in its title for a few
+    // seconds, never on the picture.  The game says it too.
+    virtual void tell(const std::string& message) { (void)message; }
+
     // --- taps ------------------------------------------------------------------------
     // Given by the screens that can be tapped whenever their cursor may have moved,
     // and emptied by every other screen as it starts.
@@ -155,9 +160,9 @@ public:
     }
 
     // --- the last game ----------------------------------------------------------
-    // Set by the program: the replay of the last game played (a script of the
-    // headless driver), or nothing before the first game.  Backends call it when
-    // the player asks to keep the game.
+    // Set by the program: the replay of the last game that ended (a script of the
+    // headless driver), never of a game still in play; nothing before the first
+    // game ends.  Backends call it when the player asks to keep the game.
     ProgramQuestion<std::optional<std::string>> last_game_replay;
     // Set by the program: whether the last game is over (won, lost or given up), so
     // that a backend may offer to keep it.  Cheap enough to ask at every poll.

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/failure.hpp"
+
 namespace sapperon {
 
 inline constexpr std::size_t record_size = 128;
@@ -26,7 +28,15 @@ enum class FileHold { shared, exclusive };
 
 // How long a game waits for another one to let go of the file before it gives up
 // with the failure disk_not_ready.  Games hold the file for a few milliseconds.
+// The file systems take their wait as a parameter; this is what the game uses.
 inline constexpr double file_hold_wait_seconds = 5.0;
+
+// The failure of a hold that another game kept for longer than the wait (it may
+// be stopped, or its machine suspended): disk_not_ready, told apart from other
+// failures of that number so that the highscores can go on without the hold.
+struct FileBusy : Failure {
+    explicit FileBusy(const std::string& what) : Failure(failure_number::disk_not_ready, what) {}
+};
 
 class RecordFile {
 public:
@@ -48,11 +58,16 @@ public:
     // another file than the one that is open (another game replaced it, or it
     // was removed), the hold follows the name: from here on this object reads
     // and writes the file the name leads to now, created empty when it is
-    // missing.  Fails with disk_not_ready when the hold cannot be had within
-    // file_hold_wait_seconds.  Files that only this program can reach (in memory)
-    // have no one to hold them against and keep these two as they are; a backend
-    // of files that other programs share must give both.
+    // missing.  Fails with FileBusy when the hold cannot be had within the file
+    // system's wait.  Files that only this program can reach (in memory) have no
+    // one to hold them against and keep these as they are; a backend of files
+    // that other programs share must give hold, try_hold and release.
     virtual void hold(FileHold kind) { (void)kind; }
+    // Like hold, without waiting: false (and no hold) when another game has it.
+    virtual bool try_hold(FileHold kind) {
+        hold(kind);
+        return true;
+    }
     // Lets go of the hold; harmless without one.  Never fails.
     virtual void release() noexcept {}
 };
@@ -63,6 +78,12 @@ public:
     // Opens the file for reading and writing, creating it empty when it is missing.
     virtual std::unique_ptr<RecordFile> open(const std::string& name) = 0;
     virtual void remove(const std::string& name) = 0;
+    // Whether a file of that name is there; never fails (false when that cannot
+    // be told).  A file system that cannot tell says false.
+    virtual bool exists(const std::string& name) {
+        (void)name;
+        return false;
+    }
 };
 
 }  // namespace sapperon

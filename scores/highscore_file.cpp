@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "scores/waiting_entries.hpp"
 
 namespace sapperon {
 
@@ -112,7 +115,16 @@ void close_highscore_file(Highscores& scores) {
 void prepare_highscore_file(Platform& platform, Highscores& scores) {
     scores.file_was_new = false;
     open_highscore_file(platform, scores);
-    const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
+    std::optional<HighscoreFileHold> hold;
+    try {
+        hold.emplace(platform, scores, FileHold::exclusive);
+    } catch (const FileBusy&) {
+        // Another game keeps the file (it may be stopped half way through a save):
+        // the file is whole, as every save leaves it, and is read without the hold
+        // for as long as the run lasts; its changes wait for the hold.
+        if (read_highscore_record(platform, scores, 1).whole) return;
+        throw;
+    }
     const HighscoreRead first = read_highscore_record(platform, scores, 1);
     HighscoreRecord last = first.record;
     // A new file, or one too short to hold a record: until the default records
@@ -124,6 +136,7 @@ void prepare_highscore_file(Platform& platform, Highscores& scores) {
     // From here on the file holds whole records; no later failure may remove it.
     scores.file_was_new = false;
     scores.prepared = true;
+    save_waiting_entries(platform, scores);
 }
 
 void prepare_when_first_needed(Platform& platform, Highscores& scores) {
@@ -134,9 +147,42 @@ HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, Fil
     open_file(platform, scores).hold(kind);
 }
 
+HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind, AtOnce)
+    : scores_(scores), held_(open_file(platform, scores).try_hold(kind)) {}
+
 HighscoreFileHold::~HighscoreFileHold() {
     // A write that ran out of space has closed the file, and its hold with it.
-    if (scores_.file) scores_.file->release();
+    if (held_ && scores_.file) scores_.file->release();
+}
+
+void hold_for_reading(std::optional<HighscoreFileHold>& hold, Platform& platform, Highscores& scores) {
+    if (!scores.waiting.empty()) {
+        hold.emplace(platform, scores, FileHold::shared, HighscoreFileHold::AtOnce{});
+        return;
+    }
+    try {
+        hold.emplace(platform, scores, FileHold::shared);
+    } catch (const FileBusy&) {
+        hold.reset();
+    }
+}
+
+void sort_block(HighscoreTable& table, int first) {
+    for (int pass = 1; pass <= highscore_places; ++pass) {
+        for (int i = first; i < first + highscore_places; ++i) {
+            auto& upper = table[static_cast<std::size_t>(i)];
+            auto& lower = table[static_cast<std::size_t>(i) + 1];
+            if (time_value(lower.time.text()) < time_value(upper.time.text())) std::swap(upper, lower);
+        }
+    }
+}
+
+bool place_in_block(HighscoreTable& table, int first, const HighscoreRecord& record) {
+    HighscoreRecord& place_15 = table[static_cast<std::size_t>(first + highscore_places - 1)];
+    if (!(time_value(record.time.text()) < time_value(place_15.time.text()))) return false;
+    place_15 = record;
+    sort_block(table, first);
+    return true;
 }
 
 std::optional<HighscoreRecord> fill_missing_records(Platform& platform, Highscores& scores) {

@@ -29,13 +29,17 @@ Record encode_highscore_record(const HighscoreRecord& record);
 // The four fields from the first 47 bytes; the filler is never looked at.
 HighscoreRecord decode_highscore_record(const Record& bytes);
 
-// Closes the file if it is open, then opens it, creating it empty when it is missing.
+// Closes the file if it is open, then opens it (scores.file_name), creating it
+// empty when it is missing.
 void open_highscore_file(Platform& platform, Highscores& scores);
 // Closes the file if it is open.
 void close_highscore_file(Highscores& scores);
 // The start-up's disk check: opens the file, fills a new one with the default
-// records, rewrites record 48, and leaves the file open.  A file shorter than 48
-// whole records gets empty places (as a new file's) for the records it lacks.
+// records, rewrites record 48, saves the entries that waited for the file, and
+// leaves the file open.  A file shorter than 48 whole records gets empty places
+// (as a new file's) for the records it lacks.  When another game keeps the file
+// longer than the wait, a file that holds a whole record is used as it is, unheld
+// and unchanged; an empty one fails with FileBusy.
 void prepare_highscore_file(Platform& platform, Highscores& scores);
 // The modern tables' file, prepared as the start-up prepares the game's own the
 // first time the run needs it; nothing for the game's own tables.
@@ -46,14 +50,35 @@ void prepare_when_first_needed(Platform& platform, Highscores& scores);
 // read, changed and written under one exclusive hold.
 class HighscoreFileHold {
 public:
+    // Fails with FileBusy when another game keeps the file longer than the wait.
     HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind);
+    // Without waiting: holds() says whether the hold was had.
+    struct AtOnce {};
+    HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind, AtOnce);
     HighscoreFileHold(const HighscoreFileHold&) = delete;
     HighscoreFileHold& operator=(const HighscoreFileHold&) = delete;
     ~HighscoreFileHold();
+    [[nodiscard]] bool holds() const { return held_; }
 
 private:
     Highscores& scores_;
+    bool held_ = true;
 };
+
+// The sixteen records of the block that starts at first in ascending order of
+// their times; equal times keep their order, so a new record goes below the ones
+// it ties with.
+void sort_block(HighscoreTable& table, int first);
+// Puts the record on place 15 of the block and sorts the block when its time is
+// less than place 15's; whether it did.
+bool place_in_block(HighscoreTable& table, int first, const HighscoreRecord& record);
+
+// The shared hold under which the screens read the file: waited for as long as a
+// save waits, or only tried while entries of this run wait for the file.  Where
+// it cannot be had, the file is read without it: the game that keeps it is stuck
+// half way through a change that replaces the file whole (or writes its block in
+// one write), so what is read is whole.
+void hold_for_reading(std::optional<HighscoreFileHold>& hold, Platform& platform, Highscores& scores);
 
 // Under an exclusive hold: when the file holds fewer than 48 whole records, the
 // records it lacks (a cut-off last one included) are written as empty places,

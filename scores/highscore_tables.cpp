@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gfx/drawing.hpp"
@@ -96,7 +97,8 @@ void show_highscore_tables(Platform& platform, Highscores& scores) {
     prepare_when_first_needed(platform, scores);
     open_highscore_file(platform, scores);
     // No other game changes the file while its records are read; closing it lets go.
-    const HighscoreFileHold hold(platform, scores, FileHold::shared);
+    std::optional<HighscoreFileHold> hold;
+    hold_for_reading(hold, platform, scores);
     TablesReading reading(platform);
     for (const TableLayout& table : tables) {
         for (int r = table.first_record; r < table.first_record + highscore_places; ++r) {

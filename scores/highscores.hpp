@@ -3,12 +3,21 @@
 // the last player who entered one, and the file, held open from start-up.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/record_file.hpp"
 #include "scores/highscore_record.hpp"
 
 namespace sapperon {
+
+// A new highscore that could not be saved yet (another game kept the file), for
+// the block that starts at record `first`.
+struct WaitingEntry {
+    int first = 1;
+    HighscoreRecord record;
+    bool operator==(const WaitingEntry&) const = default;
+};
 
 struct Highscores {
     // Whose tables: the game's own in "SAPPERON.HIG", which the start-up prepares,
@@ -20,6 +29,9 @@ struct Highscores {
     HighscoreTable table{};
     std::string player_name;
     std::unique_ptr<RecordFile> file;
+    // The entries of this run that wait to be saved; most of them wait in the
+    // waiting file as well (waiting_file_name), so that another run may save them.
+    std::vector<WaitingEntry> waiting;
     // True only while the start-up fills a file that held no whole record, so that
     // a disk-full failure then may remove what the run itself half wrote.
     bool file_was_new = false;

@@ -1,13 +1,14 @@
 #include "scores/new_highscore.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "gfx/drawing.hpp"
 #include "platform/digits.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/score_phrases.hpp"
+#include "scores/waiting_entries.hpp"
 
 namespace sapperon {
 
@@ -16,18 +17,6 @@ namespace {
 std::string without_trailing_spaces(const std::string& text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-// The block's sixteen records in ascending order of their times; equal times keep
-// their order, so a new record goes below the ones it ties with.
-void sort_block(HighscoreTable& table, int first) {
-    for (int pass = 1; pass <= highscore_places; ++pass) {
-        for (int i = first; i < first + highscore_places; ++i) {
-            auto& upper = table[static_cast<std::size_t>(i)];
-            auto& lower = table[static_cast<std::size_t>(i) + 1];
-            if (time_value(lower.time.text()) < time_value(upper.time.text())) std::swap(upper, lower);
-        }
-    }
 }
 
 }  // namespace
@@ -39,7 +28,8 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     prepare_when_first_needed(platform, scores);
     open_highscore_file(platform, scores);
     {
-        const HighscoreFileHold hold(platform, scores, FileHold::shared);
+        std::optional<HighscoreFileHold> hold;
+        hold_for_reading(hold, platform, scores);
         load_highscore_table(platform, scores);
     }
 
@@ -63,17 +53,21 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
 
     // Other games may have saved, or the file may have been replaced, while the
     // name was typed: the record goes into what the file holds now, under a hold
-    // that keeps everyone else out until it is written.
-    const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
+    // that keeps everyone else out until it is written.  A game that keeps the
+    // file for longer does not cost the entry: it waits to be saved.
+    std::optional<HighscoreFileHold> hold;
+    try {
+        hold.emplace(platform, scores, FileHold::exclusive);
+    } catch (const FileBusy&) {
+        keep_waiting_entry(platform, scores, {first, entry});
+        return HighscoreEntry::stored;
+    }
     fill_missing_records(platform, scores);
     load_highscore_table(platform, scores);
-    HighscoreRecord& place_15 = scores.table[last];
     // Fifteen faster games saved meanwhile keep their places; the tables show them.
-    if (static_cast<float>(elapsed_time) < time_value(place_15.time.text())) {
-        place_15 = entry;
-        sort_block(scores.table, first);
-        save_level_block(platform, scores, first);
-    }
+    if (place_in_block(scores.table, first, entry)) save_level_block(platform, scores, first);
+    // So do the entries that waited for the file.
+    save_waiting_entries(platform, scores);
     return HighscoreEntry::stored;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/platform.hpp"
 #include "scores/highscore_tables.hpp"
 #include "scores/new_highscore.hpp"
+#include "scores/waiting_entries.hpp"
 #include "shell/error_report.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"
@@ -21,6 +22,12 @@ Screen run_screen(Program& program, Screen screen) {
     Platform& platform = program.platform;
     Game& game = program.game;
     platform.show_tap_grid({});  // until the screen says where it can be tapped
+    // New highscores that waited for another game to let go of the file are
+    // saved as soon as it has.
+    if (screen != Screen::start_up && screen != Screen::error_report) {
+        for (Highscores* scores : {&program.highscores, &program.modern_highscores})
+            retry_waiting_entries(platform, *scores);
+    }
     // clang-format off
     switch (screen) {
         case Screen::start_up:
@@ -103,8 +110,10 @@ void run_screens(Program& program, Screen first) {
             }
         }
     }
-    // Whatever way the program ends, the highscore files are not left open.
+    // Whatever way the program ends, no entry that waited is given up before a
+    // last wait, and the highscore files are not left open.
     for (Highscores* scores : {&program.highscores, &program.modern_highscores}) {
+        finish_waiting_entries(program.platform, *scores);
         if (auto file = std::move(scores->file)) {
             try {
                 file->close();
@@ -116,22 +125,22 @@ void run_screens(Program& program, Screen first) {
 
 void run_program(Platform& platform) {
     Program program(platform);
-    // The backends may ask about the last game while the program runs: its replay
-    // and whether it is over.
+    // The backends may ask about the last game while the program runs: the replay
+    // of the last game that ended (never of one still in play, whose mines it
+    // would tell), and whether the last game is over.
     struct Replay final : ProgramQuestion<std::optional<std::string>>::Answerer {
-        const GameRecord& record;
-        explicit Replay(const GameRecord& last) : record(last) {}
+        const Game& game;
+        explicit Replay(const Game& games) : game(games) {}
         [[nodiscard]] std::optional<std::string> answer() const override {
-            if (!record.exists) return std::nullopt;
-            return replay_script(record);
+            if (game.record.over()) return replay_script(game.record);
+            if (game.finished.exists) return replay_script(game.finished);
+            return std::nullopt;
         }
-    } replay{program.game.record};
+    } replay{program.game};
     struct Over final : ProgramQuestion<bool>::Answerer {
         const GameRecord& record;
         explicit Over(const GameRecord& last) : record(last) {}
-        [[nodiscard]] bool answer() const override {
-            return record.exists && (record.outcome != GameOutcome::in_play || record.abandoned());
-        }
+        [[nodiscard]] bool answer() const override { return record.over(); }
     } over{program.game.record};
     struct Answered {
         Platform& platform;

@@ -81,6 +81,8 @@ void FaultyRecordFile::hold(FileHold kind) {
     if (open_) real_->hold(kind);
 }
 
+bool FaultyRecordFile::try_hold(FileHold kind) { return !open_ || real_->try_hold(kind); }
+
 void FaultyRecordFile::release() noexcept { real_->release(); }
 
 }  // namespace sapperon::headless

@@ -31,6 +31,7 @@ public:
 
     std::unique_ptr<RecordFile> open(const std::string& name) override;
     void remove(const std::string& name) override;
+    bool exists(const std::string& name) override { return real_.exists(name); }
 
     // Throws the failure ordered for this kind of operation, if there is one.
     void maybe_fail(FileOperation operation);
@@ -52,6 +53,7 @@ public:
     // Closing a file that is closed already is no operation and fails nothing.
     void close() override;
     void hold(FileHold kind) override;
+    bool try_hold(FileHold kind) override;
     void release() noexcept override;
 
 private:

@@ -1,15 +1,21 @@
 #include "platform/os/posix_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -123,6 +129,97 @@ std::string directory_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string base_name_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Errors of the rename that say the copy cannot take the file's place, though the
+// file itself may be written: a file mounted on its name (EBUSY), another file
+// system (EXDEV), a name the directory's sticky bit or a mount keeps (EPERM).
+bool cannot_take_the_place(int error) { return error == EBUSY || error == EXDEV || error == EPERM; }
+
+#ifdef __linux__
+// The extended attributes of an open file (its ACL among them) as name and value,
+// or nothing when they cannot all be read or are larger than a file of records
+// ever carries.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+constexpr std::size_t largest_attribute_list = 65536;
+
+std::optional<Attributes> attributes_of(int fd) {
+    std::string names(1024, '\0');
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, names.data(), names.size());
+        if (size >= 0) {
+            names.resize(static_cast<std::size_t>(size));
+            break;
+        }
+        if (errno == ENOTSUP || errno == ENOSYS) return Attributes{};
+        if (errno != ERANGE || names.size() >= largest_attribute_list) return std::nullopt;
+        names.resize(names.size() * 4);
+    }
+    Attributes attributes;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name(names.c_str() + at);
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        std::string value(256, '\0');
+        for (;;) {
+            const ssize_t size = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+            if (size >= 0) {
+                value.resize(static_cast<std::size_t>(size));
+                break;
+            }
+            if (errno != ERANGE || value.size() >= largest_attribute_list) return std::nullopt;
+            value.resize(value.size() * 4);
+        }
+        attributes.emplace_back(name, value);
+    }
+    std::sort(attributes.begin(), attributes.end());
+    return attributes;
+}
+
+// Gives `to` exactly the extended attributes of `from`: those it has of its own
+// (an ACL the directory hands down to new files) go, the file's are set where
+// they differ.  False when that is not allowed or cannot be seen to hold.
+bool copy_attributes(int from, int to) {
+    const auto wanted = attributes_of(from);
+    const auto present = attributes_of(to);
+    if (!wanted || !present) return false;
+    if (*wanted == *present) return true;
+    for (const auto& attribute : *present) {
+        const std::string& name = attribute.first;
+        const bool kept = std::any_of(wanted->begin(), wanted->end(), [&](const auto& w) { return w.first == name; });
+        if (!kept && ::fremovexattr(to, name.c_str()) != 0) return false;
+    }
+    for (const auto& attribute : *wanted) {
+        if (std::find(present->begin(), present->end(), attribute) != present->end()) continue;
+        const auto& [name, value] = attribute;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+bool same_attributes(int one, int other) {
+    const auto first = attributes_of(one);
+    return first && attributes_of(other) == first;
+}
+#else
+bool copy_attributes(int, int) { return true; }
+bool same_attributes(int, int) { return true; }
+#endif
+
+// Whether `name` is one of the copies a write makes of `file`: file.XXXXXX.
+bool is_copy_name(std::string_view name, std::string_view file) {
+    constexpr std::size_t tag = 6;
+    if (name.size() != file.size() + 1 + tag || name.substr(0, file.size()) != file || name[file.size()] != '.') {
+        return false;
+    }
+    return std::all_of(name.end() - tag, name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 }  // namespace
 
 PosixRecordFile::~PosixRecordFile() {
@@ -141,6 +238,7 @@ void PosixRecordFile::fail(int error) {
         ::close(fd_);
         fd_ = -1;
         held_ = false;
+        held_exclusive_ = false;
     }
     throw Failure(number, "writing " + path_);
 }
@@ -160,8 +258,15 @@ void PosixRecordFile::write(int first, std::span<const Record> records) {
     if (records.empty()) return;
     struct stat status {};
     if (::fstat(fd_, &status) != 0) fail(errno);
-    if (S_ISREG(status.st_mode) && replace_whole(first, records, status)) return;
-    write_in_place(first, records);
+    if (!S_ISREG(status.st_mode) || !replace_whole(first, records, status)) write_in_place(first, records);
+    // Under the hold no other game writes a copy of its own but behind a lock.
+    if (held_ && held_exclusive_ && S_ISREG(status.st_mode)) {
+        char* resolved = ::realpath(path_.c_str(), nullptr);
+        if (resolved != nullptr) {
+            remove_stale_copies(resolved);
+            std::free(resolved);
+        }
+    }
 }
 
 void PosixRecordFile::write_in_place(int first, std::span<const Record> records) {
@@ -197,6 +302,8 @@ void PosixRecordFile::write_in_place(int first, std::span<const Record> records)
 }
 
 bool PosixRecordFile::replace_whole(int first, std::span<const Record> records, const struct stat& status) {
+    // Another name of the file (a hard link) would keep the old records.
+    if (status.st_nlink > 1) return false;
     // The file the name leads to, past any links: the new content goes beside it.
     char* resolved = ::realpath(path_.c_str(), nullptr);
     if (resolved == nullptr) fail(errno);
@@ -210,27 +317,38 @@ bool PosixRecordFile::replace_whole(int first, std::span<const Record> records, 
         if (no_room_for_a_copy(errno)) return false;
         fail(errno);
     }
+    // Locked from its first moment, so that no other game takes it for a copy a
+    // killed game left behind.
+    if (::flock(fresh, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
+        // Not ours after all: someone else had it first.
+        ::close(fresh);
+        return false;
+    }
     // Takes back what was begun: the new file goes (it is this run's own), and
-    // the file stays as it was.
-    const auto abandon = [&](int error) {
+    // the file stays as it was.  False: the records go in place instead.
+    const auto give_up = [&](int error) -> bool {
         ::close(fresh);
         ::unlink(new_path.c_str());
-        return error;
-    };
-    const auto give_up = [&](int error) -> bool {
-        abandon(error);
-        if (no_room_for_a_copy(error)) return false;
+        if (no_room_for_a_copy(error) || cannot_take_the_place(error)) return false;
         fail(error);
     };
 
-    // The group (allowed to a member of it) and the owner (allowed to root) of the
-    // old file; the mode afterwards, since a change of owner clears some of its bits.
-    // Where either is not allowed, the new file keeps ours.
-    if (::fchown(fresh, static_cast<uid_t>(-1), status.st_gid) != 0) {
+    // The owner (allowed to root) and the group (allowed to a member of it) of
+    // the old file, its extended attributes, then its mode, since a change of
+    // owner clears some of its bits and the mode sets an ACL's mask.  Where any of
+    // them cannot be had, the file is changed in place and keeps them all.
+    if (::fchown(fresh, status.st_uid, status.st_gid) != 0) {
+        if (::fchown(fresh, static_cast<uid_t>(-1), status.st_gid) != 0) {
+        }
     }
-    if (::fchown(fresh, status.st_uid, static_cast<gid_t>(-1)) != 0) {
-    }
+    if (!copy_attributes(fd_, fresh)) return give_up(EPERM);
     if (::fchmod(fresh, status.st_mode & 07777) != 0) return give_up(errno);
+    struct stat made {};
+    if (::fstat(fresh, &made) != 0) return give_up(errno);
+    if (made.st_uid != status.st_uid || made.st_gid != status.st_gid ||
+        (made.st_mode & 07777) != (status.st_mode & 07777) || !same_attributes(fd_, fresh)) {
+        return give_up(EPERM);
+    }
 
     const off_t start = offset_of(first);
     const off_t end = start + static_cast<off_t>(records.size() * record_size);
@@ -242,8 +360,8 @@ bool PosixRecordFile::replace_whole(int first, std::span<const Record> records, 
         }
     }
     if (::fsync(fresh) != 0) return give_up(errno);
-    // The hold goes over to the new file before anyone else can open it by name.
-    if (held_ && ::flock(fresh, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
+    // The copy's lock is exclusive; a shared hold goes over to it as it is.
+    if (held_ && !held_exclusive_ && ::flock(fresh, LOCK_SH | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
         return give_up(errno);
     }
     if (::rename(new_path.c_str(), real_path.c_str()) != 0) return give_up(errno);
@@ -257,7 +375,36 @@ bool PosixRecordFile::replace_whole(int first, std::span<const Record> records, 
     }
     ::close(fd_);
     fd_ = fresh;
+    if (!held_) ::flock(fd_, LOCK_UN);
     return true;
+}
+
+void remove_stale_copies(const std::string& real_path) noexcept {
+    const std::string file = base_name_of(real_path);
+    const int directory = ::open(directory_of(real_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    DIR* listing = ::fdopendir(directory);
+    if (listing == nullptr) {
+        ::close(directory);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!is_copy_name(name, file)) continue;
+        const int copy = ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (copy < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // A copy whose lock another game has is being written; the name must still
+        // lead to the file locked, or a new copy may have taken it meanwhile.
+        if (::fstat(copy, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(copy, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+            ::unlinkat(directory, name.c_str(), 0);
+        }
+        ::close(copy);
+    }
+    ::closedir(listing);
 }
 
 void PosixRecordFile::close() {
@@ -269,9 +416,15 @@ void PosixRecordFile::close() {
 }
 
 void PosixRecordFile::hold(FileHold kind) {
+    if (!acquire(kind, hold_wait_seconds_)) throw FileBusy("waiting for " + path_);
+}
+
+bool PosixRecordFile::try_hold(FileHold kind) { return acquire(kind, 0); }
+
+bool PosixRecordFile::acquire(FileHold kind, double wait_seconds) {
     require_open();
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration<double>(file_hold_wait_seconds);
+    const auto deadline = clock::now() + std::chrono::duration<double>(wait_seconds);
     auto nap = std::chrono::milliseconds(1);
     const int operation = (kind == FileHold::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     for (;;) {
@@ -279,16 +432,17 @@ void PosixRecordFile::hold(FileHold kind) {
             if (errno == EINTR) continue;
             // A file system without locks: the file is used as it was before games
             // held it.
-            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return;
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return true;
             if (errno != EWOULDBLOCK) fail(errno);
             // Another game holds it, for a few milliseconds as a rule.  The wait
-            // sleeps between tries and ends in a failure, never in a hang.
-            if (clock::now() >= deadline) throw Failure(failure_number::disk_not_ready, "waiting for " + path_);
+            // sleeps between tries and ends, never in a hang.
+            if (clock::now() >= deadline) return false;
             std::this_thread::sleep_for(nap);
             nap = std::min(nap * 2, std::chrono::milliseconds(50));
             continue;
         }
         held_ = true;
+        held_exclusive_ = kind == FileHold::exclusive;
         // The hold counts only if the name still leads to this file: another game
         // may have put a new file in its place (or removed it) before we got it.
         struct stat open_file {};
@@ -299,7 +453,7 @@ void PosixRecordFile::hold(FileHold kind) {
             fail(error);
         }
         if (::stat(path_.c_str(), &named) == 0) {
-            if (named.st_dev == open_file.st_dev && named.st_ino == open_file.st_ino) return;
+            if (named.st_dev == open_file.st_dev && named.st_ino == open_file.st_ino) return true;
         } else if (errno != ENOENT) {
             const int error = errno;
             release();
@@ -342,7 +496,12 @@ int open_record_file(const std::string& path) {
 
 std::unique_ptr<RecordFile> PosixFileSystem::open(const std::string& name) {
     const std::string path = path_of(name);
-    return std::make_unique<PosixRecordFile>(open_record_file(path), path);
+    return std::make_unique<PosixRecordFile>(open_record_file(path), path, hold_wait_seconds_);
+}
+
+bool PosixFileSystem::exists(const std::string& name) {
+    struct stat status {};
+    return ::stat(path_of(name).c_str(), &status) == 0;
 }
 
 void PosixFileSystem::remove(const std::string& name) {

@@ -93,6 +93,21 @@ int failure_number_at(const std::wstring& path, DWORD error) {
     return failure_number_from_windows_error(error);
 }
 
+// Whether `name` is one of the new files a write makes of `file`: file.PID-N.new.
+bool is_copy_name(const std::wstring& name, const std::wstring& file) {
+    const std::wstring suffix = L".new";
+    if (name.size() <= file.size() + 1 + suffix.size() || name.compare(0, file.size(), file) != 0 ||
+        name[file.size()] != L'.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::wstring tag = name.substr(file.size() + 1, name.size() - file.size() - 1 - suffix.size());
+    const std::size_t dash = tag.find(L'-');
+    const auto digits = [](const std::wstring& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    return dash != std::wstring::npos && digits(tag.substr(0, dash)) && digits(tag.substr(dash + 1));
+}
+
 // The name of the file's lock: the same for every spelling of the path.
 std::wstring lock_name(const std::wstring& path) {
     std::wstring full(MAX_PATH, L'\0');
@@ -116,7 +131,7 @@ std::wstring lock_name(const std::wstring& path) {
 
 }  // namespace
 
-FileLock::FileLock(const std::wstring& path) {
+FileLock::FileLock(const std::wstring& path, unsigned long wait_ms) : wait_ms_(wait_ms) {
     mutex_ = CreateMutexW(nullptr, FALSE, lock_name(path).c_str());
     if (mutex_ == nullptr) throw Failure(failure_number_from_windows_error(GetLastError()), "locking the file");
 }
@@ -126,9 +141,14 @@ FileLock::~FileLock() { CloseHandle(mutex_); }
 void FileLock::acquire() {
     // WAIT_ABANDONED: a game that held the lock died; the lock is ours now, and the
     // file is whole, since every change of it is one move.
-    const DWORD result = WaitForSingleObject(mutex_, wait_milliseconds);
+    const DWORD result = WaitForSingleObject(mutex_, wait_ms_);
     if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) return;
-    throw Failure(failure_number::disk_not_ready, "waiting for another game to let go of the file");
+    throw FileBusy("waiting for another game to let go of the file");
+}
+
+bool FileLock::try_acquire() {
+    const DWORD result = WaitForSingleObject(mutex_, 0);
+    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
 }
 
 void FileLock::release() { ReleaseMutex(mutex_); }
@@ -149,8 +169,8 @@ private:
 
 }  // namespace
 
-WindowsRecordFile::WindowsRecordFile(std::wstring path, std::string name)
-    : path_(std::move(path)), name_(std::move(name)), lock_(std::make_unique<FileLock>(path_)) {}
+WindowsRecordFile::WindowsRecordFile(std::wstring path, std::string name, unsigned long hold_wait_ms)
+    : path_(std::move(path)), name_(std::move(name)), lock_(std::make_unique<FileLock>(path_, hold_wait_ms)) {}
 
 void WindowsRecordFile::hold(FileHold kind) {
     (void)kind;
@@ -158,6 +178,14 @@ void WindowsRecordFile::hold(FileHold kind) {
     if (held_) return;
     lock_->acquire();
     held_ = true;
+}
+
+bool WindowsRecordFile::try_hold(FileHold kind) {
+    (void)kind;
+    require_open();
+    if (held_) return true;
+    held_ = lock_->try_acquire();
+    return held_;
 }
 
 void WindowsRecordFile::release() noexcept {
@@ -201,18 +229,18 @@ void WindowsRecordFile::write(int first, std::span<const Record> records) {
     Handle file(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) fail(GetLastError(), "writing");
-    LARGE_INTEGER size{};
-    const bool on_disk = GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &size) != 0;
-    const auto old_size = static_cast<std::uint64_t>(size.QuadPart);
-    if (!on_disk || old_size > largest_copied_file) {
+    const auto in_place = [&](HANDLE target) {
         for (std::size_t r = 0; r < records.size(); ++r) {
-            if (!write_at(file.get(), records[r].data(), record_size, offset_of(first + static_cast<int>(r)))) {
+            if (!write_at(target, records[r].data(), record_size, offset_of(first + static_cast<int>(r)))) {
                 fail(GetLastError(), "writing");
             }
         }
-        if (on_disk && FlushFileBuffers(file.get()) == 0) fail(GetLastError(), "writing");
-        return;
-    }
+        if (GetFileType(target) == FILE_TYPE_DISK && FlushFileBuffers(target) == 0) fail(GetLastError(), "writing");
+    };
+    LARGE_INTEGER size{};
+    const bool on_disk = GetFileType(file.get()) == FILE_TYPE_DISK && GetFileSizeEx(file.get(), &size) != 0;
+    const auto old_size = static_cast<std::uint64_t>(size.QuadPart);
+    if (!on_disk || old_size > largest_copied_file) return in_place(file.get());
 
     // The file as it is now, another game's last save included, with the records put in.
     const std::uint64_t start = offset_of(first);
@@ -233,6 +261,8 @@ void WindowsRecordFile::write(int first, std::span<const Record> records) {
         fresh = CreateFileW(fresh_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (fresh == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    // A folder that may not be written: the file itself may.
+    if (fresh == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) return in_place(file.get());
     if (fresh == INVALID_HANDLE_VALUE) fail(GetLastError(), "writing");
     const auto abandon = [&](DWORD error) {
         CloseHandle(fresh);
@@ -243,13 +273,42 @@ void WindowsRecordFile::write(int first, std::span<const Record> records) {
     if (FlushFileBuffers(fresh) == 0) abandon(GetLastError());
     CloseHandle(fresh);
     // The old file is still open here (for this game alone, which shares it for
-    // deletion), and Windows moves a new file over it only once it is closed.
+    // deletion), and Windows puts a new file in its place only once it is closed.
+    // ReplaceFile gives the new file the old one's owner, ACL and attributes.
     file.reset();
-    if (MoveFileExW(fresh_path.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    if (ReplaceFileW(path_.c_str(), fresh_path.c_str(), nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr) == 0) {
         const DWORD error = GetLastError();
-        DeleteFileW(fresh_path.c_str());
-        fail(error, "writing");
+        // Removed meanwhile: the new file takes the free name.
+        const bool gone = error == ERROR_FILE_NOT_FOUND &&
+                          MoveFileExW(fresh_path.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        if (!gone) {
+            DeleteFileW(fresh_path.c_str());
+            // It cannot take the old one's place (a file another program keeps
+            // open, a name it may not replace): the old one is changed instead.
+            const Handle again(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!again.valid()) fail(error, "writing");
+            in_place(again.get());
+        }
     }
+    if (held_) remove_stale_copies();
+}
+
+void WindowsRecordFile::remove_stale_copies() noexcept {
+    // NAME.PID-N.new: a copy that a live game is writing is open with no sharing,
+    // and cannot be deleted.
+    const std::size_t slash = path_.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path_.substr(0, slash + 1);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((path_ + L".*.new").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const std::wstring base = slash == std::wstring::npos ? path_ : path_.substr(slash + 1);
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !is_copy_name(name, base)) continue;
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
 }
 
 std::string WindowsFileSystem::path_of(const std::string& name) const {
@@ -258,6 +317,10 @@ std::string WindowsFileSystem::path_of(const std::string& name) const {
     if (directory_.empty() || absolute) return name;
     const char last = directory_.back();
     return last == '\\' || last == '/' ? directory_ + name : directory_ + "\\" + name;
+}
+
+bool WindowsFileSystem::exists(const std::string& name) {
+    return GetFileAttributesW(to_wide(path_of(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::unique_ptr<RecordFile> WindowsFileSystem::open(const std::string& name) {
@@ -278,7 +341,7 @@ std::unique_ptr<RecordFile> WindowsFileSystem::open(const std::string& name) {
         // A pipe would hold the game up at its first read.
         throw Failure(failure_number::path_file_access_error, "opening " + path);
     }
-    return std::make_unique<WindowsRecordFile>(wide, path);
+    return std::make_unique<WindowsRecordFile>(wide, path, hold_wait_ms_);
 }
 
 void WindowsFileSystem::remove(const std::string& name) {

@@ -21,33 +21,41 @@ namespace sapperon::windows {
 // The lock of one file, shared by every game on this desktop that opens it.
 class FileLock {
 public:
-    explicit FileLock(const std::wstring& path);
+    // acquire waits up to wait_ms for another game to let go.
+    explicit FileLock(const std::wstring& path, unsigned long wait_ms = wait_milliseconds);
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
-    // Waits for the lock; throws the disk-not-ready Failure when another game
-    // keeps it for longer than a few seconds.
+    // Waits for the lock; throws FileBusy when another game keeps it for longer
+    // than the wait.
     void acquire();
+    // Takes the lock if no other game has it; whether it did.
+    bool try_acquire();
     void release();
 
-    // How long acquire waits.
+    // How long acquire waits unless told otherwise.
     static constexpr unsigned long wait_milliseconds = 10'000;
 
 private:
     void* mutex_ = nullptr;
+    unsigned long wait_ms_;
 };
 
 class WindowsRecordFile : public RecordFile {
 public:
-    explicit WindowsRecordFile(std::wstring path, std::string name);
+    explicit WindowsRecordFile(std::wstring path, std::string name,
+                               unsigned long hold_wait_ms = FileLock::wait_milliseconds);
 
     bool read(int n, Record& record) override;
     // A file on a disk is rewritten whole into a new file beside it (under a name
-    // no other game uses), flushed, and moved over the old one, so that the change
-    // happens at once or not at all.  Anything else (a device), and a file too big
-    // to copy, is written in place.  A write that runs out of space closes the file
-    // before it fails.
+    // no other game uses, NAME.PID-N.new), flushed, and put in the old one's place
+    // with its security (owner, ACL) and attributes, so that the change happens at
+    // once or not at all.  Where no new file may be made, or it cannot take the
+    // old one's place, the records are written in place; so is anything else (a
+    // device) and a file too big to copy.  A write that runs out of space closes
+    // the file before it fails.  A write under a hold then removes the new files
+    // that games killed half way left.
     void write(int first, std::span<const Record> records) override;
     void close() override {
         release();
@@ -57,6 +65,7 @@ public:
     // game that has it take it again, so the reads and the write of a save run
     // inside one hold.  A shared hold is as exclusive as the other kind here.
     void hold(FileHold kind) override;
+    bool try_hold(FileHold kind) override;
     void release() noexcept override;
     ~WindowsRecordFile() override { release(); }
 
@@ -69,6 +78,7 @@ public:
 private:
     void require_open() const;
     [[noreturn]] void fail(unsigned long error, const char* doing);
+    void remove_stale_copies() noexcept;
 
     std::wstring path_;
     std::string name_;  // for messages
@@ -80,17 +90,21 @@ private:
 
 class WindowsFileSystem : public FileSystem {
 public:
-    // Names are taken relative to `directory` (UTF-8); empty means the current directory.
-    explicit WindowsFileSystem(std::string directory = {}) : directory_(std::move(directory)) {}
+    // Names are taken relative to `directory` (UTF-8); empty means the current
+    // directory.  A hold waits up to hold_wait_ms for another game to let go.
+    explicit WindowsFileSystem(std::string directory = {}, unsigned long hold_wait_ms = FileLock::wait_milliseconds)
+        : directory_(std::move(directory)), hold_wait_ms_(hold_wait_ms) {}
 
     // Opens the file for reading and writing, creating it empty when it is missing.
     std::unique_ptr<RecordFile> open(const std::string& name) override;
     void remove(const std::string& name) override;
+    bool exists(const std::string& name) override;
 
     [[nodiscard]] std::string path_of(const std::string& name) const;
 
 private:
     std::string directory_;
+    unsigned long hold_wait_ms_;
 };
 
 }  // namespace sapperon::windows

@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_platform.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,23 +13,8 @@
 
 namespace sapperon::sdl {
 
-namespace {
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-FolderAccess posix_access() {
-    return {exists,
-            [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; },
-            [](const std::string& path) { std::remove(path.c_str()); }};
-}
-
-}  // namespace
-
 SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : files_(files), pictures_(std::move(picture_folder), '/', posix_access()), window_(options.scale) {
+    : files_(files), pictures_(std::move(picture_folder), '/', system_folder_access()), window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
     const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
     no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
@@ -192,27 +175,30 @@ bool write_bytes(const std::string& path, const void* bytes, std::size_t size) {
 
 void SdlPlatform::save_last_game() {
     const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
-    if (!replay) return tell("no game to save yet");
+    if (!replay) return tell("no finished game to save yet");
     if (!pictures_.usable()) return tell("no folder to save the game in");
-    // Numbered as the screenshots are: the first number free for both files.
-    const std::optional<std::string> stem = pictures_.first_free({".replay", ".gif"});
-    if (!stem) return tell("no free name for the game");
-    const std::string name = pictures_.file_name(*stem);
-    const auto write_replay = [&](const std::string& part) {
-        return write_bytes(part, replay->data(), replay->size());
-    };
-    if (!pictures_.write_whole(*stem + ".replay", write_replay)) {
-        std::fprintf(stderr, "sapperon: cannot write %s.replay\n", stem->c_str());
-        return tell("cannot write " + name + ".replay");
-    }
     std::vector<std::uint8_t> gif;
     if (film_of_replay) {
         auto film = film_of_replay(*replay);
         if (const Film* filmed = std::get_if<Film>(&film)) gif = encode_gif(*filmed, 1);
     }
-    const auto write_gif = [&](const std::string& part) { return write_bytes(part, gif.data(), gif.size()); };
-    if (gif.empty() || !pictures_.write_whole(*stem + ".gif", write_gif)) {
-        std::fprintf(stderr, "sapperon: cannot write %s.gif\n", stem->c_str());
+    const PictureFolder::File replay_file{
+        ".replay", [&](const std::string& path) { return write_bytes(path, replay->data(), replay->size()); }};
+    const PictureFolder::File gif_file{
+        ".gif", [&](const std::string& path) { return write_bytes(path, gif.data(), gif.size()); }};
+    // The replay and its GIF under one number; without a GIF the replay alone,
+    // under a number whose GIF is free too.
+    const PictureFolder::Saved saved =
+        gif.empty() ? pictures_.save({replay_file}, {".gif"}) : pictures_.save({replay_file, gif_file});
+    if (!saved.stem) {
+        if (saved.failed_ending.empty()) return tell("no free name for the game");
+        std::fprintf(stderr, "sapperon: cannot write the game's %s file in the picture folder\n",
+                     saved.failed_ending.c_str() + 1);
+        return tell("the game could not be saved");
+    }
+    const std::string name = pictures_.file_name(*saved.stem);
+    if (gif.empty()) {
+        std::fputs("sapperon: the game's GIF could not be made\n", stderr);
         return tell(name + ".replay saved, the GIF not");
     }
     tell(name + ".replay and .gif saved");

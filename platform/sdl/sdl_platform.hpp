@@ -58,6 +58,8 @@ public:
     void pause(double seconds) override;
     void show_screen() override { present(); }
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
     RuleSet rule_set() const override { return rules_; }
     void show_beside(const std::string& line) override;
     // The rule set of the games from now on; the window's title says it.
@@ -89,8 +91,6 @@ private:
     // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
     // the screenshots, said in the window's title.
     void save_last_game();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;

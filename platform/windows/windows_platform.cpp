@@ -11,22 +11,9 @@
 
 namespace sapperon::windows {
 
-namespace {
-
-FolderAccess windows_access() {
-    return {
-        [](const std::string& path) { return GetFileAttributesW(to_wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; },
-        [](const std::string& from, const std::string& to) {
-            return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) != 0;
-        },
-        [](const std::string& path) { DeleteFileW(to_wide(path).c_str()); }};
-}
-
-}  // namespace
-
 WindowsPlatform::WindowsPlatform(FileSystem& files, bool full_screen, ScaleMode scale_mode, std::string picture_folder)
     : files_(files),
-      pictures_(std::move(picture_folder), '\\', windows_access()),
+      pictures_(std::move(picture_folder), '\\', system_folder_access()),
       window_([this](UINT message, WPARAM wparam, LPARAM lparam) { return handle(message, wparam, lparam); },
               scale_mode) {
     if (full_screen) window_.toggle_full_screen();

@@ -43,6 +43,8 @@ public:
     void beep() override { bell_.ring(); }
     void pause(double seconds) override;
     FileSystem& files() override { return files_; }
+    // Shows a message in the window's title for a few seconds.
+    void tell(const std::string& message) override;
     RuleSet rule_set() const override { return rules_; }
     void show_beside(const std::string& line) override;
     // The rule set of the games from now on; the window's title says it.
@@ -59,8 +61,6 @@ private:
     void wait_until(std::uint64_t deadline, bool stop_at_key);
     void check_closed() const;
     void save_screenshot();
-    // Shows a message in the window's title for a few seconds.
-    void tell(const std::string& message);
     void settle_title(std::uint64_t now);
 
     FileSystem& files_;

@@ -11,7 +11,8 @@ the N-th call that changes a file (optionally after writing half of a pwrite).
 Every moment of every scenario (or of those named) is tried; with
 SAPPERON_CRASH_KILLS=N, N more kills follow at moments drawn at random from all
 of them, from the seed SAPPERON_CRASH_SEED (printed, so that a failure can be
-played again).
+played again).  After each kill the next start-up leaves no file but SAPPERON.HIG
+in the folder: the copies killed games left are removed.
 
 The scenario "in place" saves in a folder the game may not write, so that it
 changes the file in place: there a kill in the middle of a write may leave some
@@ -171,6 +172,10 @@ def kill_once(root, sc, n, torn):
         failures.append("%s: the next start-up did not pass its disk check: %r" % (where, result.stdout))
     elif content(directory) != expected:
         failures.append("%s: the next start-up did not go on from the file left" % where)
+    # Nor does a copy the kill left outlive the next start-up.
+    left_over = sorted(name for name in os.listdir(directory) if name != NAME)
+    if left_over:
+        failures.append("%s: the next start-up left %s beside the file" % (where, left_over))
     return True
 
 

@@ -15,6 +15,7 @@ import os
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -37,6 +38,9 @@ def record(time_text, name, date=b"01.02.2030", clock=b"10:20:30"):
 FULL = b"".join(
     record(b"%d" % (10 * n), b"Player %d" % n) if n % 16 != 0 else record(b"9999", b"Noname")
     for n in range(1, 49))
+
+# A full file of empty places.
+EMPTY_PLACES = b"".join(record(b"9999", b"Noname") for n in range(48))
 
 # The title screen's disk check, then END GAME.
 QUIT = """text 6 2 52
@@ -295,6 +299,101 @@ def check_two_users(root):
     check(names == [b"Second User", b"First User", b"Second Again"], "the EASY table begins with %s" % names)
 
 
+# --- two users sharing by an ACL ------------------------------------------------------------
+
+ACL_USER_OBJ, ACL_USER, ACL_GROUP_OBJ, ACL_GROUP, ACL_MASK, ACL_OTHER = 0x01, 0x02, 0x04, 0x08, 0x10, 0x20
+NO_ID = 0xFFFFFFFF
+
+
+def acl(entries):
+    """The bytes of system.posix_acl_access for (tag, permissions, id) entries."""
+    return struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *entry) for entry in sorted(entries))
+
+
+def win_in(name, seconds):
+    """As win(), the game won after `seconds`: the disk check, the first place."""
+    return win(name).replace("key Down 8\n", "key Down 8\nwait %d\n" % seconds)
+
+
+def check_acl_sharing(root):
+    """A file of one user shared with another by a user ACL, and by a group ACL:
+    each starts and saves 20 times in turn; the file keeps its owner, group, mode
+    and ACL, and every save its entry."""
+    if os.geteuid() != 0:
+        print("skipped: two users sharing the file by an ACL (needs root)")
+        return
+    owner, other, group = 64981, 64982, 64983
+    rw, rwx = 6, 7
+    cases = (
+        ("a user ACL", [], [(ACL_USER, rw, other)], [(ACL_USER, rwx, other)]),
+        ("a group ACL", [group], [(ACL_GROUP, rw, group)], [(ACL_GROUP, rwx, group)]),
+    )
+    for label, other_groups, file_entries, folder_entries in cases:
+        directory = folder(root, "acl-" + label.replace(" ", "-"), EMPTY_PLACES)
+        path = os.path.join(directory, NAME)
+        os.chown(directory, owner, owner)
+        os.chmod(directory, 0o755)
+        base = [(ACL_USER_OBJ, rw, NO_ID), (ACL_GROUP_OBJ, 4, NO_ID), (ACL_MASK, rw, NO_ID), (ACL_OTHER, 4, NO_ID)]
+        try:
+            os.setxattr(directory, "system.posix_acl_access",
+                        acl([(t, rwx if t != ACL_OTHER else 5, i) for t, _, i in base] + folder_entries))
+            os.chown(path, owner, owner)
+            os.setxattr(path, "system.posix_acl_access", acl(base + file_entries))
+        except OSError as error:
+            print("skipped: sharing the file by %s (%s)" % (label, error))
+            return
+        before = os.stat(path)
+        kept = os.getxattr(path, "system.posix_acl_access")
+        runs = 0
+        for turn in range(20):
+            for user, groups in ((other, other_groups), (owner, [])):
+                name = "U%d turn %d" % (user, turn)
+                # Each entry faster than the one before: it takes place 1.
+                run = driver(directory, win_in(name, 100 - runs), user=user, group=user, extra_groups=groups)
+                runs += 1
+                status = os.stat(path)
+                where = "%s, %s" % (label, name)
+                if not check(run.status == 0 and run.lines[:2] == ["TESTING DISC .....: OK", name],
+                             "%s: the game did not start and save: %r" % (where, run)):
+                    return
+                if not check((status.st_uid, status.st_gid, status.st_mode) ==
+                             (before.st_uid, before.st_gid, before.st_mode) and
+                             os.getxattr(path, "system.posix_acl_access") == kept,
+                             "%s: the file has owner %d, group %d, mode %o afterwards" %
+                             (where, status.st_uid, status.st_gid, status.st_mode)):
+                    return
+        names = [read(directory)[n * 128 + 4:n * 128 + 29].decode().strip() for n in range(15)]
+        expected = ["U%d turn %d" % (user, turn) for turn in range(19, 11, -1) for user in (owner, other)][:15]
+        check(names == expected, "%s: the EASY table holds %s" % (label, names))
+        check(names_in(directory) == [NAME], "%s: the folder holds %s" % (label, names_in(directory)))
+        print("shared by %s: %d saves in turn, owner, group, mode and ACL kept" % (label, runs))
+
+
+# --- a file mounted on its name ----------------------------------------------------------------
+
+
+def check_bind_mount(root):
+    """A highscore file bind-mounted onto its name (a container's, a sandbox's)
+    cannot be replaced: the save changes it in place."""
+    won = reference(root, "bind-reference", FULL, win("In Place"))
+    directory = folder(root, "bind", b"")
+    source = os.path.join(root, "bind-source.hig")
+    with open(source, "wb") as f:
+        f.write(FULL)
+    try:
+        subprocess.run(["mount", "--bind", source, os.path.join(directory, NAME)], check=True, capture_output=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        print("skipped: the bind-mounted file (cannot mount here: %s)" % error)
+        return
+    try:
+        check_in_place_save(directory, "a bind-mounted file", driver(directory, win("In Place")), won)
+        check(names_in(directory) == [NAME], "a bind-mounted file: the folder holds %s" % names_in(directory))
+    finally:
+        subprocess.run(["umount", os.path.join(directory, NAME)], check=False)
+    check(read(root, "bind-source.hig") == won, "a bind-mounted file: its source does not hold the save")
+    print("a bind-mounted file: saved in place")
+
+
 # --- stop signals -------------------------------------------------------------------------
 
 # A long wait on the menu, in a game, and in the name entry: a signal comes while
@@ -378,7 +477,7 @@ def main():
     os.chmod(root, 0o755)
     try:
         for case in (check_sparse_file, check_full_disk, check_file_size_limit, check_closed_streams,
-                     check_two_users, check_signals):
+                     check_two_users, check_acl_sharing, check_bind_mount, check_signals):
             case(root)
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -7,7 +7,9 @@
  * pwrite that is the N-th call first writes half of its bytes, as a write cut off
  * by a power failure would.  KILL_COUNT_FILE names a file that receives the number
  * of calls counted so far after each one, so that a run without a kill tells how
- * many moments there are. */
+ * many moments there are.  With STOP_AT_RENAME=N the process instead stops
+ * itself (SIGSTOP) just before its N-th rename and goes on with it once it is
+ * continued, as a game stopped half way through a save does. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -101,6 +103,9 @@ int unlink(const char* path) {
 }
 
 int rename(const char* from, const char* to) {
+    static long renames;
+    const char* stop_at = getenv("STOP_AT_RENAME");
+    if (stop_at && ++renames == atol(stop_at)) raise(SIGSTOP);
     if (next_call_is_fatal()) die();
     return REAL(rename)(from, to);
 }

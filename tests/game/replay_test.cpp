@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -25,7 +26,7 @@ using headless::ScriptDriver;
 using headless::WaitingPoint;
 
 struct Moment {
-    std::string replay;  // the last game's replay as the program would save it now
+    std::optional<std::string> replay;  // the last game's replay as the program would save it now
     std::vector<std::uint8_t> picture;
 };
 
@@ -52,9 +53,7 @@ ScriptRun run(const std::string& script) {
     auto& platform = driver.platform();
     auto drive = std::move(platform.on_waiting_point);
     platform.on_waiting_point = [&](WaitingPoint where) {
-        if (platform.last_game_replay) {
-            if (auto replay = platform.last_game_replay()) result.moments.push_back({*replay, picture_of(platform)});
-        }
+        if (platform.last_game_replay) result.moments.push_back({platform.last_game_replay(), picture_of(platform)});
         drive(where);
     };
     result.status = driver.run(run_program);
@@ -119,12 +118,13 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
     const ScriptRun played = run(game.script);
     ASSERT_EQ(played.status, 0) << played.errors;
     ASSERT_GE(played.moments.size(), 2U);
-    const std::string& replay = played.moments.back().replay;
+    ASSERT_TRUE(played.moments.back().replay);
+    const std::string& replay = *played.moments.back().replay;
     // Given up: the board just before the Esc, not the menu that followed.
     auto end = played.moments.end() - 1;
     if (game.abandoned) {
         end = std::find_if(played.moments.begin(), played.moments.end(),
-                           [](const Moment& m) { return m.replay.find("given up") != std::string::npos; });
+                           [](const Moment& m) { return m.replay && m.replay->find("given up") != std::string::npos; });
         ASSERT_NE(end, played.moments.begin());
         --end;
     }
@@ -146,6 +146,26 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
     ASSERT_TRUE(std::holds_alternative<Film>(driver));
     EXPECT_FALSE(browser.frames.empty());
     EXPECT_TRUE(browser == std::get<Film>(driver));
+}
+
+// While a game is played its mines are never given away: the last game's
+// replay is that of the game that ended before it, or none.
+TEST(LastGame, WhileAGameIsPlayedTheReplayIsThatOfTheGameBefore) {
+    const ScriptRun played =
+        run("mines 1 20 30 40 50 60 70 80 81 79\nwait 0.1\nkey Enter\nkey Enter\nwait 0.1\nkey Esc\nwait 0.1\n"
+            "mines 2 3 4 5 6 7 8 9 10 11\nkey Enter\nwait 0.1\nkey Right\nwait 0.1\nkey Esc\n");
+    ASSERT_EQ(played.status, 0) << played.errors;
+    std::vector<std::string> given;  // each replay in the order it was first given
+    for (const Moment& moment : played.moments) {
+        if (moment.replay && (given.empty() || given.back() != *moment.replay)) given.push_back(*moment.replay);
+    }
+    ASSERT_EQ(given.size(), 2U);
+    EXPECT_NE(given[0].find("\nmines 1 20 30 40 50 60 70 79 80 81\n"), std::string::npos) << given[0];
+    EXPECT_NE(given[0].find("lost after"), std::string::npos) << given[0];
+    EXPECT_NE(given[1].find("\nmines 2 3 4 5 6 7 8 9 10 11\n"), std::string::npos) << given[1];
+    EXPECT_NE(given[1].find("given up"), std::string::npos) << given[1];
+    // Before the first game ended there was nothing to give.
+    EXPECT_FALSE(played.moments.front().replay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ReplayOfAGame, ::testing::ValuesIn(games),

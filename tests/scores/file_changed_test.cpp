@@ -4,10 +4,12 @@
 // ones the game uses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/os/posix_files.hpp"
 #include "scores/highscore_file.hpp"
 #include "scores/new_highscore.hpp"
+#include "scores/waiting_entries.hpp"
 #include "scores_fixture.hpp"
 #include "tests/support/temp_directory.hpp"
 
@@ -27,8 +30,10 @@ using Bytes = std::vector<unsigned char>;
 // the name entry takes its Enter.
 class DiskPlatform : public FakePlatform {
 public:
-    explicit DiskPlatform(const std::string& directory) : disk(directory) {}
+    explicit DiskPlatform(const std::string& directory, double hold_wait_seconds = file_hold_wait_seconds)
+        : disk(directory, hold_wait_seconds) {}
     FileSystem& files() override { return disk; }
+    void tell(const std::string& message) override { told.push_back(message); }
     std::string poll_key() override {
         if (!keys.empty() && keys.front() == keys::enter && meanwhile) {
             auto change = std::move(meanwhile);
@@ -40,6 +45,7 @@ public:
 
     PosixFileSystem disk;
     std::function<void()> meanwhile;
+    std::vector<std::string> told;
 };
 
 Bytes record_bytes(const HighscoreRecord& record) {
@@ -148,6 +154,121 @@ TEST_F(FileChangedDuringNameEntry, FifteenFasterEntriesSavedMeanwhileKeepTheirPl
     const Bytes others = file_with(fast);
     const Bytes saved = win(Level::easy, 20, [&] { replace_with(others); });
     EXPECT_EQ(saved, others);
+}
+
+// Another game that keeps the file far longer than a save takes (stopped half way
+// through its own save): it holds the lock through another open file.
+class StuckGame {
+public:
+    explicit StuckGame(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    StuckGame(const StuckGame&) = delete;
+    StuckGame& operator=(const StuckGame&) = delete;
+    ~StuckGame() { let_go(); }
+    void let_go() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// The waiting file's record of an entry for the block that starts at `first`.
+Bytes waiting_record(const HighscoreRecord& record, const std::string& block) {
+    Bytes bytes = record_bytes(record);
+    const std::string tag = "for" + block;
+    std::copy(tag.begin(), tag.end(), bytes.begin() + 47);
+    return bytes;
+}
+
+class AnotherGameKeepsTheFile : public FileChangedDuringNameEntry {
+protected:
+    AnotherGameKeepsTheFile() {
+        // The wait for the other game's hold, short for the test.
+        platform.disk = PosixFileSystem(directory.path(), 0.01);
+    }
+    std::string waiting = path + ".WAITING";
+};
+
+TEST_F(AnotherGameKeepsTheFile, AnEntryWaitsAndIsSavedAsSoonAsTheFileIsLetGo) {
+    write_bytes(path, file_with({make_record("30", "Ann")}));
+    prepare_highscore_file(platform, scores);
+    close_highscore_file(scores);
+    const Bytes before = file_bytes(path);  // as a start-up leaves it
+    std::optional<StuckGame> other;
+    const Bytes saved = win(Level::easy, 20, [&] { other.emplace(path); });
+    EXPECT_EQ(saved, before) << "nothing is written without the hold";
+    ASSERT_EQ(platform.told.size(), 1U);
+    EXPECT_NE(platform.told[0].find("your entry waits and is saved as soon as the file is free"), std::string::npos);
+    EXPECT_EQ(file_bytes(waiting), waiting_record(make_record("20", "Eve", "05.03.2031", "12:00:00"), "01"))
+        << "another game may save it, should this one end first";
+
+    // Between the screens the game tries again, without waiting.
+    retry_waiting_entries(platform, scores);
+    EXPECT_EQ(file_bytes(path), before);
+    EXPECT_EQ(platform.told.size(), 1U);
+
+    other->let_go();
+    retry_waiting_entries(platform, scores);
+    const Bytes after = file_bytes(path);
+    EXPECT_EQ(name_at(after, 1), "Eve");
+    EXPECT_EQ(name_at(after, 2), "Ann");
+    EXPECT_FALSE(std::filesystem::exists(waiting));
+    EXPECT_TRUE(scores.waiting.empty());
+    ASSERT_EQ(platform.told.size(), 2U);
+    EXPECT_EQ(platform.told[1], "Your highscore entry that waited is saved");
+    EXPECT_EQ(scores.file, nullptr) << "the file is left closed, as the tables screen leaves it";
+}
+
+TEST_F(AnotherGameKeepsTheFile, TheNextGameToHaveTheFileSavesWhatWaitedOnceAndOnlyTrueEntries) {
+    const HighscoreRecord ann = make_record("30", "Ann");
+    write_bytes(path, file_with({ann}));
+    Bytes left;
+    for (const auto& [record, block] : std::vector<std::pair<HighscoreRecord, std::string>>{
+             {make_record("20", "Eve"), "01"},  // waited
+             {ann, "01"},                       // saved before its game was stopped
+             {make_record("40", "Max"), "17"},  // waited, for MEDIUM
+             {make_record("9999", "Empty"), "01"},
+             {make_record("1x", "Bad Time"), "01"},
+             {make_record("", "No Time"), "01"},
+             {make_record("10", "Bad Block"), "05"},
+             {make_record("10", "No Block"), "  "},
+         }) {
+        const Bytes one = waiting_record(record, block);
+        left.insert(left.end(), one.begin(), one.end());
+    }
+    Bytes untagged = record_bytes(make_record("10", "Untagged"));
+    left.insert(left.end(), untagged.begin(), untagged.end());
+    write_bytes(waiting, left);
+
+    prepare_highscore_file(platform, scores);
+    close_highscore_file(scores);
+    const Bytes after = file_bytes(path);
+    EXPECT_EQ(name_at(after, 1), "Eve");
+    EXPECT_EQ(name_at(after, 2), "Ann");
+    EXPECT_EQ(name_at(after, 3), "Empty");
+    EXPECT_EQ(name_at(after, 17), "Max");
+    EXPECT_EQ(name_at(after, 18), "Empty");
+    EXPECT_EQ(name_at(after, 33), "Empty");
+    EXPECT_FALSE(std::filesystem::exists(waiting));
+}
+
+TEST_F(AnotherGameKeepsTheFile, AStartUpReadsAWholeFileWithoutTheHoldAndAnEmptyOneFails) {
+    const Bytes full = file_with({make_record("30", "Ann")});
+    write_bytes(path, full);
+    {
+        const StuckGame other(path);
+        EXPECT_NO_THROW(prepare_highscore_file(platform, scores));
+        EXPECT_EQ(file_bytes(path), full) << "record 48 waits for the hold too";
+        close_highscore_file(scores);
+
+        std::filesystem::resize_file(path, 100);
+        EXPECT_THROW(prepare_highscore_file(platform, scores), FileBusy);
+    }
+    EXPECT_NO_THROW(prepare_highscore_file(platform, scores));
+    EXPECT_EQ(file_bytes(path).size(), 6144U);
 }
 
 }  // namespace

@@ -750,9 +750,17 @@ def run_saved_game(server, program, driver):
             check(wait_for_files(directory, names), f"Ctrl+F6 wrote {sorted(os.listdir(directory))}")
             title = server.run("xdotool", "getwindowname", str(game.window)).stdout.strip()
             check(title == "SAPPERON - sapperon-001.replay and .gif saved", f"the title after Ctrl+F6 is {title!r}")
+            # During the next game Ctrl+F6 keeps the game that ended, never the one in play.
+            game.keys("Return")
+            game.wait_graphics(lambda at: at(215, 125) == 8, "the next board")
+            game.keys("ctrl+F6")
+            again = ["sapperon-002.replay", "sapperon-002.gif"]
+            check(wait_for_files(directory, again), f"Ctrl+F6 in a game wrote {sorted(os.listdir(directory))}")
         finally:
             out, err = game.stop()
         check(err == "" and out == "", f"the game wrote {out!r} {err!r}")
+        with open(os.path.join(directory, names[0])) as first, open(os.path.join(directory, again[0])) as second:
+            check(first.read() == second.read(), "Ctrl+F6 during a game kept another game than the one that ended")
         with open(os.path.join(directory, names[1]), "rb") as f:
             check(f.read(10) == b"GIF89a\x80\x02\xe0\x01", "the GIF is not a 640x480 GIF89a")
         replay_path = os.path.join(directory, names[0])

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/failure.hpp"
 #include "platform/os/windows_errors.hpp"
@@ -187,6 +191,53 @@ TEST_F(WindowsFiles, AFileBiggerThanAllRecordsIsWrittenInPlace) {
     EXPECT_EQ(bytes[128], 2);
     EXPECT_EQ(bytes[255], 2);
     EXPECT_EQ(bytes[256], 9);
+}
+
+TEST_F(WindowsFiles, AHoldThatCannotBeHadInTimeFailsAsBusyAndATryDoesNotWait) {
+    WindowsFileSystem impatient{directory.path(), 50};
+    auto file = impatient.open(file_name);
+    std::atomic<bool> holding = false;
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        FileLock lock(std::filesystem::path(path).wstring());
+        lock.acquire();
+        holding = true;
+        while (!done) std::this_thread::yield();
+        lock.release();
+    });
+    while (!holding) std::this_thread::yield();
+    EXPECT_THROW(file->hold(FileHold::exclusive), FileBusy);
+    EXPECT_FALSE(file->try_hold(FileHold::exclusive));
+    done = true;
+    other.join();
+    EXPECT_TRUE(file->try_hold(FileHold::exclusive));
+    file->release();
+}
+
+TEST_F(WindowsFiles, AHeldWriteRemovesTheNewFilesKilledGamesLeftAndNothingElse) {
+    write_bytes(path, std::vector<unsigned char>(128, 1));
+    for (const char* left : {".12-1.new", ".4077-23.new"}) write_bytes(path + left, {1});
+    const std::vector<std::string> others = {"SAPPERON.HIG.12-.new", "SAPPERON.HIG.x-1.new", "SAPPERON.HIG.12-1.old",
+                                             "OTHER.HIG.12-1.new", "SAPPERON.HIG.7-7.new"};
+    for (const auto& name : others) write_bytes(directory / name, {2});
+    // A new file a live game is writing is open without sharing.
+    const HANDLE live = CreateFileW(std::filesystem::path(directory / others.back()).wstring().c_str(), GENERIC_WRITE,
+                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(live, INVALID_HANDLE_VALUE);
+    auto file = files.open(file_name);
+    file->hold(FileHold::exclusive);
+    file->write(1, std::vector<Record>{record_of(3)});
+    file->release();
+    CloseHandle(live);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = others;
+    expected.push_back(file_name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(128, 3));
 }
 
 }  // namespace

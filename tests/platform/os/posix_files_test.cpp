@@ -7,12 +7,15 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "platform/failure.hpp"
 #include "tests/support/temp_directory.hpp"
@@ -315,16 +318,21 @@ TEST_F(PosixFiles, AnExclusiveHoldKeepsOthersOutAcrossWritesUntilItIsReleased) {
 }
 
 TEST_F(PosixFiles, AHoldThatCannotBeHadInTimeFailsAsADiskNotReady) {
-    auto file = files.open(file_name);
+    PosixFileSystem impatient{directory.path(), 0.05};
+    auto file = impatient.open(file_name);
     const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_SH), 0);
     // Beside a shared hold another shared one is had at once.
     file->hold(FileHold::shared);
     file->release();
+    EXPECT_THROW(file->hold(FileHold::exclusive), FileBusy);
     EXPECT_EQ(failure_of([&] { file->hold(FileHold::exclusive); }), failure_number::disk_not_ready);
+    EXPECT_FALSE(file->try_hold(FileHold::exclusive));
+    EXPECT_TRUE(could_hold(path) == false) << "a hold that was not had is not let go of";
     ::close(other);
-    EXPECT_NO_THROW(file->hold(FileHold::exclusive));
+    EXPECT_TRUE(file->try_hold(FileHold::exclusive));
+    EXPECT_FALSE(could_hold(path));
 }
 
 TEST_F(PosixFiles, AHugeSparseFileIsChangedWithoutFillingItsHoles) {
@@ -378,6 +386,134 @@ TEST_F(PosixFiles, AFileSharedByAGroupKeepsItsGroupAndModeWhenAnotherMemberWrite
     EXPECT_EQ(status.st_gid, group);
     EXPECT_EQ(status.st_mode & 07777, 0664U);
     EXPECT_EQ(file_bytes(path).size(), 2 * record_size);
+}
+
+// The bytes of an access ACL (as the kernel keeps it in system.posix_acl_access)
+// that gives the owner rw, the user `user` rw, the group r and others nothing.
+std::vector<char> acl_granting(uid_t user) {
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t none = 0xFFFFFFFF;
+    const Entry entries[] = {{0x01, 6, none}, {0x02, 6, user}, {0x04, 4, none}, {0x10, 6, none}, {0x20, 0, none}};
+    std::vector<char> bytes(4 + sizeof entries);
+    const std::uint32_t version = 2;
+    std::memcpy(bytes.data(), &version, 4);
+    std::memcpy(bytes.data() + 4, entries, sizeof entries);
+    return bytes;
+}
+
+std::vector<char> attribute_of(const std::string& path, const char* name) {
+    std::vector<char> value(4096);
+    const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return value;
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::vector<std::string> names_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PosixFiles, TheCopyCarriesTheFilesAclAndAttributesOrTheFileIsChangedInPlace) {
+    write_bytes(path, std::vector<unsigned char>(record_size, 1));
+    const std::vector<char> acl = acl_granting(1501);
+    const std::vector<char> note = {'k', 'e', 'p', 't'};
+    if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(path.c_str(), "user.sapperon-test", note.data(), note.size(), 0) != 0) {
+        GTEST_SKIP() << "no ACLs or extended attributes here";
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const ino_t inode = before.st_ino;
+    {
+        auto file = files.open(file_name);
+        file->hold(FileHold::exclusive);
+        file->write(2, std::vector<Record>{record_of(2)});
+    }
+    // The owner may give its copy all of them: the copy took the file's place.
+    EXPECT_NE(inode_of(path), inode);
+    EXPECT_EQ(attribute_of(path, "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute_of(path, "user.sapperon-test"), note);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(file_bytes(path).size(), 2 * record_size);
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to play the user the ACL lets in";
+    }
+    // The user the ACL lets in cannot give a copy the file's owner: in place.
+    ASSERT_EQ(::chown(path.c_str(), 1500, 1500), 0);
+    ASSERT_EQ(::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+    const ino_t shared = inode_of(path);
+    const int result = in_child(
+        [&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(1501) != 0 || ::setuid(1501) != 0) return 90;
+            auto file = files.open(file_name);
+            file->hold(FileHold::exclusive);
+            file->write(3, std::vector<Record>{record_of(3)});
+            return 0;
+        },
+        false);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(inode_of(path), shared);
+    EXPECT_EQ(attribute_of(path, "system.posix_acl_access"), acl);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 1500U);
+    EXPECT_EQ(after.st_gid, 1500U);
+    EXPECT_EQ(file_bytes(path).size(), 3 * record_size);
+    EXPECT_EQ(names_in(directory.path()), std::vector<std::string>{file_name});
+}
+
+TEST_F(PosixFiles, AFileOfTwoNamesIsChangedInPlaceSoThatBothSeeTheChange) {
+    write_bytes(path, std::vector<unsigned char>(record_size, 1));
+    ASSERT_EQ(::link(path.c_str(), (directory / "other name").c_str()), 0);
+    auto file = files.open(file_name);
+    file->write(1, std::vector<Record>{record_of(9)});
+    EXPECT_EQ(file_bytes(directory / "other name"), file_bytes(path));
+    EXPECT_EQ(file_bytes(path), std::vector<unsigned char>(record_size, 9));
+}
+
+TEST_F(PosixFiles, AHeldWriteRemovesTheCopiesKilledGamesLeftAndNothingElse) {
+    write_bytes(path, std::vector<unsigned char>(record_size, 1));
+    // Copies a killed game left: the pattern of a write's copies.
+    for (const char* tag : {"Ab12Cd", "zzzzzz", "000000"}) write_bytes(path + "." + tag, {1});
+    // Not of the pattern, or not a copy: they stay.
+    const std::vector<std::string> others = {file_name + ".Ab12C",   file_name + ".Ab12Cde", file_name + ".Ab-2Cd",
+                                             file_name + ".WAITING", "OTHER.HIG.Ab12Cd",     file_name + ".dir123",
+                                             file_name + ".link12"};
+    for (std::size_t k = 0; k < 5; ++k) write_bytes(directory / others[k], {2});
+    std::filesystem::create_directory(directory / others[5]);
+    std::filesystem::create_symlink("nowhere", directory / others[6]);
+    // One a live game is writing: it holds its lock.
+    const std::string live = path + ".Live12";
+    write_bytes(live, {3});
+    const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    auto file = files.open(file_name);
+    file->write(1, std::vector<Record>{record_of(4)});
+    EXPECT_EQ(names_in(directory.path()).size(), others.size() + 5) << "an unheld write removes nothing";
+
+    file->hold(FileHold::exclusive);
+    file->write(1, std::vector<Record>{record_of(5)});
+    file->release();
+    std::vector<std::string> expected = others;
+    expected.push_back(file_name);
+    expected.push_back(file_name + ".Live12");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(directory.path()), expected);
+    ::close(writer);
 }
 
 }  // namespace
