@@ -1,5 +1,7 @@
 #include "game/board_phrases.hpp"
 
+#include <algorithm>
+
 #include "game/board_rules.hpp"
 #include "game/phrase_text.hpp"
 #include "platform/digits.hpp"
@@ -91,6 +93,52 @@ void say_opened(Platform& platform, const Board& board, int opened) {
 void say_refused(Platform& platform, const Board& board) {
     if (!platform.speaks()) return;
     say(platform, board.field.uncovered[board.cursor_cell()] == 1 ? "already open" : "flag, not opened");
+}
+
+std::string neighbourhood_phrase(const Board& board) {
+    std::string phrase;
+    for (int row = board.cursor.row - 1; row <= board.cursor.row + 1; ++row) {
+        if (!phrase.empty()) phrase += "; ";
+        if (row < 1 || row > board.height) {
+            phrase += "edge";
+            continue;
+        }
+        phrase += "row " + decimal(row) + ":";
+        for (int column = board.cursor.column - 1; column <= board.cursor.column + 1; ++column) {
+            const bool on_board = column >= 1 && column <= board.width;
+            phrase += column == board.cursor.column - 1 ? " " : ", ";
+            phrase += on_board ? square_state(board, board.cell_number({row, column})) : "edge";
+        }
+    }
+    return phrase;
+}
+
+std::string border_phrase(const Board& board, const std::vector<int>& opened) {
+    std::vector<int> numbered;
+    for (const int n : opened)
+        if (board.field.content[n] >= 1 && board.field.content[n] <= 8) numbered.push_back(n);
+    std::sort(numbered.begin(), numbered.end());
+    std::string phrase = "border";
+    int last_row = 0;
+    for (const int n : numbered) {
+        const CellPosition at = board.position_of(n);
+        phrase += at.row == last_row ? ", " : (last_row == 0 ? ", row " : "; row ") + decimal(at.row) + ": ";
+        phrase += decimal(board.field.content[n]) + " at column " + decimal(at.column);
+        last_row = at.row;
+    }
+    return numbered.empty() ? "border, no numbers" : phrase;
+}
+
+void say_neighbourhood(Platform& platform, const Board& board) {
+    if (platform.speaks()) say(platform, neighbourhood_phrase(board));
+}
+
+void say_border(Platform& platform, const Board& board, const std::vector<int>& opened) {
+    if (platform.speaks()) say(platform, border_phrase(board, opened));
+}
+
+void say_given_up(Platform& platform) {
+    if (platform.speaks()) say(platform, "game given up");
 }
 
 void say_status(Platform& platform, const Game& game) {

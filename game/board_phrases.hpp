@@ -3,6 +3,7 @@
 // mark or an Enter did, the status line on request, and how the game ended.
 // Squares are named by their row and column on the board, from 1 at the top left.
 #include <string>
+#include <vector>
 
 #include "game/game.hpp"
 #include "platform/platform.hpp"
@@ -43,6 +44,18 @@ void say_mark(Platform& platform, const Board& board);
 void say_opened(Platform& platform, const Board& board, int opened);
 // After an Enter that opened nothing (a flag, or a square already open).
 void say_refused(Platform& platform, const Board& board);
+// The read key: the cursor's square and the eight round it, row by row:
+// "row 2: covered, 1, empty; row 3: edge, flag, 2; row 4: ...", squares and rows
+// off the board said as "edge".
+std::string neighbourhood_phrase(const Board& board);
+// The numbers on the border of what an Enter opened (`opened`), row by row from
+// the top: "border, row 2: 1 at column 3, 2 at column 4; row 5: 1 at column 1";
+// the open squares without a number are those that join them to the cursor.
+std::string border_phrase(const Board& board, const std::vector<int>& opened);
+void say_neighbourhood(Platform& platform, const Board& board);
+void say_border(Platform& platform, const Board& board, const std::vector<int>& opened);
+// Esc on the board.
+void say_given_up(Platform& platform);
 // The status key: the status line, then the cursor's square.
 void say_status(Platform& platform, const Game& game);
 // The mine went off: the game is lost (and how many flags were wrong).

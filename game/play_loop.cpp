@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/board_drawing.hpp"
 #include "game/board_phrases.hpp"
@@ -76,6 +77,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
     Framebuffer& screen = platform.graphics();
     Board& board = game.board;
     game.clock.elapsed_time = 0;
+    std::vector<int> flooded;  // what the last key opened, while it opened more than one square
     for (;;) {
         platform.show_tap_grid(board_tap_grid(board));
         std::string key;
@@ -84,6 +86,14 @@ GameEnd play_loop(Platform& platform, Game& game) {
             clock_step(platform, game.clock);
         }
         record_key(platform, game, key);
+        if (keys::is_read_key(key)) {
+            if (flooded.empty())
+                say_neighbourhood(platform, board);
+            else
+                say_border(platform, board, flooded);
+            continue;
+        }
+        flooded.clear();
 
         if (const auto direction = direction_of(key)) {
             const CellPosition left = board.cursor;
@@ -110,6 +120,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
                 return lose_game(platform, game);
             }
             say_opened(platform, board, static_cast<int>(opening.opened.size()));
+            if (opening.opened.size() > 1) flooded = opening.opened;
         } else if (key == keys::space) {
             if (const auto mark = cycle_mark(board)) {
                 ++game.acting_keys;
@@ -119,6 +130,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
         } else if (game.rules == RuleSet::modern && is_pause_key(key)) {
             pause_game(platform, game);
         } else if (key == keys::esc) {
+            say_given_up(platform);
             return GameEnd::abandoned;
         } else if (keys::is_status_key(key)) {
             say_status(platform, game);

@@ -35,6 +35,9 @@ inline std::string function_key(int n) { return extended(static_cast<char>(58 + 
 // The key that has a screen say again where things stand (the selected entry, the
 // status line of a game); no screen uses it otherwise, and it changes nothing.
 inline bool is_status_key(const std::string& key) { return key == "S" || key == "s"; }
+// R (or r) on the board: the game reads out the squares round the cursor, or the
+// border of the area an Enter just opened; no screen uses it otherwise.
+inline bool is_read_key(const std::string& key) { return key == "R" || key == "r"; }
 
 inline bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
 

@@ -7,7 +7,8 @@ var SapperonImport = function (page) {
   'use strict';
 
   const { say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas } = page;
-  const FILE_NAME = page.fileName;
+  // The file of the tables the rules in force keep, and its name as the page says it.
+  const { highscoreFile, tablesName } = page;
   const LARGEST_IMPORT = 65536;
 
   function toBase64(bytes) {
@@ -96,6 +97,7 @@ var SapperonImport = function (page) {
   // change(value) gives the value to store instead of the stored one (null: none),
   // or undefined to leave it; done(failure, before, after) hears how it went.
   function storeUnderLock(change, done) {
+    const FILE_NAME = highscoreFile();
     return withLock(FILE_NAME, true, 5000, (failure) => {
       const before = storeGet(FILE_NAME);
       if (failure === 0) failure = before.failure;
@@ -131,7 +133,7 @@ var SapperonImport = function (page) {
     const panel = document.getElementById('import-choice');
     if (!panel) return;
     panel.querySelector('p').textContent = name + ' holds ' + counts(imported) +
-        ' entries. Replace the highscores of this browser with them, or merge the two?';
+        ' entries. Replace the ' + tablesName() + ' of this browser with them, or merge the two?';
     panel.hidden = false;
     const finish = (how) => {
       panel.hidden = true;
@@ -159,7 +161,8 @@ var SapperonImport = function (page) {
               ' replaced them instead of merging; Undo import brings them back.');
           return;
         }
-        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.');
+        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + ' into the ' + tablesName() +
+            '; the highscore tables show it from now on.');
       });
     };
     panel.querySelector('[data-choice="replace"]').onclick = () => finish('replace');
@@ -194,6 +197,6 @@ var SapperonImport = function (page) {
         : 'The highscores are as they were before the import.');
     });
   }
-  if (undoButton) undoButton.addEventListener('click', () => { undoButton.blur(); undoImport(); });
+  if (undoButton) undoButton.addEventListener('click', (event) => { Module.sapperon.backToGame(event); undoImport(); });
   return importChosen;
 };

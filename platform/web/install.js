@@ -15,6 +15,13 @@
   manifest.href = 'manifest.webmanifest';
   document.head.appendChild(manifest);
 
+  // A new version: its worker, installed while this page ran, takes the page over
+  // with the new files kept; one reload loads them.
+  const earlier = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (earlier) Module.sapperon.tell('New version \u2014 reload');
+  });
+
   // After the page has loaded, so that the worker's downloads never hold up the game.
   window.addEventListener('load', () => {
     navigator.serviceWorker.register('service-worker.js').catch(() => {

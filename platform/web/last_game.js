@@ -45,7 +45,7 @@
   if (button) {
     button.addEventListener('click', (event) => {
       const scale = event.shiftKey ? 2 : 1;  // the GIF at 1280x960
-      button.blur();
+      Module.sapperon.backToGame(event);
       if (saving || !over) return;
       saving = true;
       enable();

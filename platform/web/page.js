@@ -6,6 +6,7 @@
   'use strict';
 
   const FILE_NAME = 'SAPPERON.HIG';
+  const MODERN_FILE_NAME = 'MODERN.HIG';
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -22,7 +23,7 @@
     ArrowUp: EXTENDED + 72, ArrowDown: EXTENDED + 80, ArrowLeft: EXTENDED + 75, ArrowRight: EXTENDED + 77,
     Home: EXTENDED + 71, End: EXTENDED + 79, PageUp: EXTENDED + 73, PageDown: EXTENDED + 81,
     Insert: EXTENDED + 82, Delete: EXTENDED + 83,
-    Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+    Enter: 13, Escape: 27, Backspace: 8,
   };
   // Code page 437, codes 128 to 255.
   const CP437_HIGH =
@@ -67,8 +68,14 @@
     return first + (Math.floor((now - first) / timing.interval) + 1) * timing.interval;
   }
 
+  // Keys are the game's while the picture has the focus (or nothing has); a focused
+  // button, the tables or an input keep theirs, and Tab always moves the focus.
+  function forTheGame(target) {
+    return target === canvas || target === document.body || target === document.documentElement || !target;
+  }
+
   document.addEventListener('keydown', (event) => {
-    if (ended) return;
+    if (ended || !forTheGame(event.target)) return;
     const code = gameKey(event);
     if (code === undefined) return;
     event.preventDefault();  // no scrolling, no button presses: the key is the game's
@@ -112,33 +119,55 @@
   }
 
   // The canvas takes the picture area's size in whole device pixels, and its box
-  // exactly that size, so that the browser never scales it again.  (The box in CSS
-  // pixels times devicePixelRatio: devicePixelContentBoxSize would be exact, but
-  // emulated screens report CSS pixels in it.)
+  // exactly that size, so that the screen shows the canvas's pixels 1:1 and the
+  // browser never resamples them.  Its box is also whole CSS pixels, on whole CSS
+  // pixels of the page: Chromium lays a canvas of 292.5 CSS pixels out over 293 and
+  // stretches it by a row.  So the box steps by the fewest CSS pixels that are
+  // whole device pixels (1 at a ratio of 2 or 3, 2 at 1.5, 4 at 1.25) and loses at
+  // most a step of the area.  (The box in CSS pixels times devicePixelRatio:
+  // devicePixelContentBoxSize would be exact, but emulated screens report CSS
+  // pixels in it.)
   const stage = document.getElementById('stage') || canvas;
   function measureCanvas() {
     const box = stage.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(box.width * ratio));
-    const height = Math.max(1, Math.round(box.height * ratio));
-    if (stage !== canvas) {
-      canvas.style.width = width / ratio + 'px';
-      canvas.style.height = height / ratio + 'px';
+    if (stage === canvas) {
+      resizeCanvas(box.width * ratio, box.height * ratio);
+      return;
     }
-    resizeCanvas(width, height);
+    let step = 1;
+    while (step < 64 && Math.abs(step * ratio - Math.round(step * ratio)) > 1e-6) step++;
+    const inside = (from, to) => {
+      const first = Math.ceil((from - 0.01) / step) * step;
+      return [first, Math.max(step, Math.floor((to + 0.01 - first) / step) * step)];
+    };
+    const [left, width] = inside(box.left + window.scrollX, box.right + window.scrollX);
+    const [top, height] = inside(box.top + window.scrollY, box.bottom + window.scrollY);
+    canvas.style.left = left - box.left - window.scrollX + 'px';
+    canvas.style.top = top - box.top - window.scrollY + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    resizeCanvas(width * ratio, height * ratio);
   }
 
   if (window.ResizeObserver) new ResizeObserver(measureCanvas).observe(stage);
   // Zoom and rotation change the device pixels without always resizing the box.
   window.addEventListener('resize', measureCanvas);
 
+  // A button clicked with the mouse gives the focus back to the picture, so the
+  // next arrow plays; pressed from the keyboard (no clicks counted) it keeps the
+  // focus, so that Tab goes on from there.
+  function backToGame(event) {
+    if (event && event.detail > 0) canvas.focus({ preventScroll: true });
+  }
+
   // Full screen: the whole page (with its pad), and Esc leaves it without ever
   // reaching the game.
   const fullScreenButton = document.getElementById('fullscreen');
   if (fullScreenButton) {
     if (!document.documentElement.requestFullscreen) fullScreenButton.hidden = true;
-    fullScreenButton.addEventListener('click', () => {
-      fullScreenButton.blur();
+    fullScreenButton.addEventListener('click', (event) => {
+      backToGame(event);
       if (document.fullscreenElement) document.exitFullscreen();
       else document.documentElement.requestFullscreen().catch(() => say('The browser keeps this page from going full screen.'));
     });
@@ -424,12 +453,61 @@
     return bytes;
   }
 
+  let ending = false;  // the message line says how the last game ended
   function say(message) {
+    ending = false;
     const line = document.getElementById('message');
     if (line) line.textContent = message;
   }
 
+  // --- the rules ---------------------------------------------------------------------
+  // Classic, or modern from the next game on: the switch beside the picture, kept in
+  // localStorage; "?rules=modern" (or classic) in the address sets it too.  The
+  // modern games keep their highscores apart, in MODERN.HIG.
+  const RULES_KEY = 'sapperon-rules';
+  const modernSwitch = document.getElementById('modern');
+  let modern = false;
+  function keepRules() {
+    try {
+      storage().setItem(RULES_KEY, modern ? 'modern' : 'classic');
+    } catch (error) {
+      // (without storage the switch holds for this page only)
+    }
+  }
+  function showRules() {
+    if (modernSwitch) modernSwitch.checked = modern;
+    document.title = modern ? 'SAPPERON - modern rules' : 'SAPPERON';
+  }
+  {
+    const asked = new URLSearchParams(location.search).get('rules');
+    if (asked === 'modern' || asked === 'classic') {
+      modern = asked === 'modern';
+      keepRules();
+    } else {
+      try {
+        modern = storage().getItem(RULES_KEY) === 'modern';
+      } catch (error) {
+        modern = false;
+      }
+    }
+    showRules();
+  }
+  if (modernSwitch) {
+    modernSwitch.addEventListener('change', () => {
+      modern = modernSwitch.checked;
+      keepRules();
+      showRules();
+      say(modern ? 'Modern rules from the next game on: a safe first move, no guessing, chording, P pauses.'
+                 : 'Classic rules from the next game on.');
+      canvas.focus({ preventScroll: true });
+    });
+  }
+  // The file of the tables the rules in force keep, and its name as the page says it.
+  const highscoreFile = () => (modern ? MODERN_FILE_NAME : FILE_NAME);
+  const tablesName = () => (modern ? 'modern rules\u2019 highscores (' : 'classic highscores (') + highscoreFile() + ')';
+
   function exportFile() {
+    const FILE_NAME = highscoreFile();
     let text;
     try {
       text = storage().getItem(FILE_NAME);
@@ -449,7 +527,7 @@
       return;
     }
     download(FILE_NAME, bytes, 'application/octet-stream');
-    say('Exported ' + FILE_NAME + '.');
+    say('Exported the ' + tablesName() + '.');
   }
 
   // Hands the bytes (or text) to the browser as a file to keep.
@@ -470,7 +548,7 @@
   function importFile(file) {
     if (!importer) {
       importer = loadScript('highscore-import.js', 'SapperonImport')
-        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, fileName: FILE_NAME }));
+        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, highscoreFile, tablesName }));
     }
     importer.then((importChosen) => importChosen(file), () => {
       importer = null;
@@ -481,14 +559,55 @@
   const exportButton = document.getElementById('export');
   const importButton = document.getElementById('import');
   const importInput = document.getElementById('import-file');
-  if (exportButton) exportButton.addEventListener('click', () => { exportButton.blur(); exportFile(); });
+  if (exportButton) exportButton.addEventListener('click', (event) => { backToGame(event); exportFile(); });
   if (importButton && importInput) {
-    importButton.addEventListener('click', () => { importButton.blur(); importInput.click(); });
+    importButton.addEventListener('click', (event) => { backToGame(event); importInput.click(); });
     importInput.addEventListener('change', () => {
       if (importInput.files.length > 0) importFile(importInput.files[0]);
       importInput.value = '';
     });
   }
+
+  // --- the legend and the news ---------------------------------------------------------
+  // The legend follows the screen, as the game's hints show it: the board (a grid
+  // whose long press marks), a menu (a grid of rows), the name entry, or a screen
+  // that waits for any key.  The message line stays empty until there is news.
+  const legend = document.getElementById('legend');
+  const LEGENDS = {
+    board: 'arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads the squares round \u00b7 Esc gives up',
+    menu: 'arrows choose \u00b7 Enter takes the row',
+    name: 'type your name \u00b7 Backspace deletes \u00b7 Enter keeps it',
+    touchName: 'tap the picture or Abc to type your name \u00b7 Enter keeps it',
+    any: 'any key goes on',
+    touchAny: 'a tap or any key goes on',
+  };
+  function showLegend() {
+    if (!legend) return;
+    const touch = anyTouch.matches;
+    const grid = taps.grid;
+    const screen = taps.typing ? (touch ? 'touchName' : 'name')
+      : grid ? (grid.longPressMarks ? 'board' : 'menu') : touch ? 'touchAny' : 'any';
+    legend.textContent = LEGENDS[screen];
+    if (ending && (screen === 'board' || screen === 'menu')) say('');
+  }
+
+  // What the game said that is news on the page: how a game ended.
+  document.addEventListener('sapperon-said', (event) => {
+    for (const phrase of event.detail) {
+      const won = /^all mines found in (\d+) seconds?$/.exec(phrase);
+      if (won) say('Won in ' + won[1] + ' s \u2014 any key goes on');
+      else if (/^mine! game lost/.test(phrase)) say('Lost \u2014 any key goes on');
+      else continue;
+      ending = true;
+    }
+  });
+
+  // Leaving the page during a game asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (ended || !taps.grid || !taps.grid.longPressMarks) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   // --- the end -----------------------------------------------------------------------
   function showEnded(message) {
@@ -519,6 +638,8 @@
     // "?scale=whole": whole multiples of 640x480 only.
     wholeScaling: new URLSearchParams(location.search).get('scale') === 'whole',
     beep,
+    modernRules: () => modern,
+    highscoreFile,
     storeGet,
     storeSet,
     storeRemove,
@@ -528,12 +649,21 @@
     characterCode,
     // Until touch.js has come: what the game says of where it can be tapped.
     taps,
-    setTapGrid: (grid) => { taps.grid = grid; },
+    setTapGrid: (grid) => {
+      taps.grid = grid;
+      if (taps.setGrid) taps.setGrid(grid);
+      showLegend();
+    },
     tapGrid: () => taps.grid,
-    textEntry: (active) => { taps.typing = active; },
+    textEntry: (active) => {
+      taps.typing = active;
+      if (taps.setTyping) taps.setTyping(active);
+      showLegend();
+    },
     loadScript,
-    // For the page's other parts: its message line, downloads.
+    // For the page's other parts: its message line, downloads, the focus.
     tell: say,
+    backToGame,
     download,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),
   };

@@ -16,6 +16,7 @@
   // A message of the game: its phrases, in order.  New paragraphs every time, so
   // that a phrase said twice in a row is read twice.
   function say(phrases, urgent) {
+    document.dispatchEvent(new CustomEvent('sapperon-said', { detail: phrases }));
     const region = urgent ? assertive : polite;
     if (!region) return;
     region.replaceChildren(...phrases.map((phrase) => {
@@ -40,7 +41,7 @@
 
   function storedBytes() {
     try {
-      const text = window.localStorage.getItem(FILE_NAME);
+      const text = window.localStorage.getItem(Module.sapperon.highscoreFile ? Module.sapperon.highscoreFile() : FILE_NAME);
       if (text === null) return null;
       const binary = atob(text);
       return Uint8Array.from(binary, (c) => c.charCodeAt(0));

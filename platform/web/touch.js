@@ -5,8 +5,12 @@
 //
 //   a tap on another cell                 arrow keys until the cursor is there
 //   a tap on the cursor's cell            Enter
-//   a long press (half a second) or a     on the board: the arrows, then Space;
-//   right click on a cell                 elsewhere the same as a tap
+//   a long press (half a second)          on the board: the arrows, then Space;
+//                                         elsewhere the same as a tap
+//   a click of the mouse on a cell        the arrows, then Enter (uncovers the
+//                                         square, takes the row)
+//   a right click on a cell               on the board: the arrows, then Space;
+//                                         elsewhere the same as a click
 //
 // The arrows are handed over one at a time, each when the game asks for its next
 // key and nothing else is waiting, so that every step starts from where the game
@@ -86,7 +90,8 @@ var SapperonTouch = function () {
   }
   function blocked() { return typingWanted || panelUp(); }
 
-  function tapCell(cell, long) {
+  // A finger's tap (or a mouse's click: `acts`) on a cell, or a long press.
+  function tapCell(cell, long, acts) {
     if (!grid || blocked()) return;
     const mark = long && grid.longPressMarks;
     if (!mark && cell.column === grid.cursorColumn && cell.row === grid.cursorRow) {
@@ -94,7 +99,7 @@ var SapperonTouch = function () {
       game.pushKey(ENTER);
       return;
     }
-    goal = { column: cell.column, row: cell.row, then: mark ? SPACE : 0, from: null };
+    goal = { column: cell.column, row: cell.row, then: mark ? SPACE : acts ? ENTER : 0, from: null };
     // With keys still waiting the game's cursor is not where it last said: the
     // first step waits until they are taken.
     if (game.keysWaiting() === 0) {
@@ -205,17 +210,26 @@ var SapperonTouch = function () {
       event.preventDefault();  // the canvas takes no focus from the input focused on pointerup
       return;
     }
-    if (!grid || blocked()) return;
+    if (blocked()) return;
+    if (!grid) {
+      // A screen that waits for any key (the finished board, the tables...): a tap
+      // on the picture is that key.
+      if (event.button !== 0 || !pictureAt(event)) return;
+      event.preventDefault();
+      if (mouse) canvas.focus({ preventScroll: true });
+      press = { id: event.pointerId, x: event.clientX, y: event.clientY, cell: null, fired: false, mouse };
+      return;
+    }
     const cell = cellAt(event);
     if (!cell) return;
     event.preventDefault();  // no selection, no focus moving, no mouse events after
     if (mouse) canvas.focus({ preventScroll: true });
     endPress();
     if (event.button === 2) {
-      tapCell(cell, true);
+      tapCell(cell, true, true);
       return;
     }
-    press = { id: event.pointerId, x: event.clientX, y: event.clientY, cell, fired: false };
+    press = { id: event.pointerId, x: event.clientX, y: event.clientY, cell, fired: false, mouse };
     if (canvas.setPointerCapture) {
       try { canvas.setPointerCapture(event.pointerId); } catch (error) { /* the press still counts */ }
     }
@@ -238,9 +252,13 @@ var SapperonTouch = function () {
       return;
     }
     if (!press || event.pointerId !== press.id) return;
-    const cell = press.cell, fired = press.fired;
+    const cell = press.cell, fired = press.fired, mouse = press.mouse;
     endPress(fired ? 150 : 0);
-    if (!fired) tapCell(cell, false);
+    if (!cell) {
+      if (!grid && !blocked()) game.pushKey(SPACE);
+    } else if (!fired) {
+      tapCell(cell, false, mouse);
+    }
   };
 
   // Some browsers bring up the keyboard only from a touchend; cancelling it also
@@ -315,9 +333,9 @@ var SapperonTouch = function () {
     });
   }
 
-  game.setTapGrid = setTapGrid;
-  game.tapGrid = () => grid;
-  game.textEntry = textEntry;
+  // (page.js passes on what the game says, after its own use of it)
+  taps.setGrid = setTapGrid;
+  taps.setTyping = textEntry;
   // The pointer's events so far, then each as it comes.
   for (const event of taps.waiting.splice(0)) handlers[event.type](event);
   taps.handle = (event) => handlers[event.type](event);

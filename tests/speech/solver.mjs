@@ -1,9 +1,11 @@
 // A player who cannot see the screen: it knows the board only from what the game
 // says, keeps its own picture of it, and plays with the arrow keys, Space and
-// Enter.  It hears the square under the cursor after every move ("row 3, column 5,
+// Enter (and R).  It hears the square under the cursor after every move ("row 3, column 5,
 // covered"), what an Enter opened ("2", "empty, opened 14 squares") and what a
-// flag did ("flag, MINES LEFT 9"); after a flood it walks the board to learn what
-// opened.  It flags what must be a mine and opens what must be safe, from each
+// flag did ("flag, MINES LEFT 9"); after a flood it presses R, which reads the
+// numbers on the border of what opened ("border, row 2: 1 at column 3, ..."), and
+// from them knows the whole area: every square next to an empty one opened, and
+// those without a number are empty too.  It flags what must be a mine and opens what must be safe, from each
 // number alone and from pairs of numbers whose squares overlap, and where those
 // stop from every way the mines can lie along the border of what is open, with
 // the count of mines left; it never guesses (the tests fix the mines so that no
@@ -17,6 +19,7 @@ const SQUARE = /^row (\d+), column (\d+), (.+)$/;
 const OPENED = /^(empty|[1-8])(?:, opened (\d+) squares)?$/;
 const FLAGGED = /^flag, MINES LEFT -?\d+$/;
 const WON = /^all mines found in (\d+) seconds?$/;
+const BORDER = /^border, (?:no numbers|(row .*))$/;
 
 export class BlindPlayer {
   // `mines`: the count of mines, or their cells; `first`: the square of the first
@@ -52,9 +55,34 @@ export class BlindPlayer {
         this.learn('flag');
       } else if (phrase.startsWith('mine!')) {
         this.result = 'lost';
+      } else if ((match = BORDER.exec(phrase))) {
+        this.learnArea(match[1] || '');
       } else if ((match = WON.exec(phrase))) {
         this.result = 'won';
         this.seconds = Number(match[1]);
+      }
+    }
+  }
+
+  // The area a flood opened from the cursor, from the numbers on its border.
+  learnArea(rows) {
+    const numbers = new Map();
+    for (const row of rows ? rows.split('; ') : []) {
+      const [, r, squares] = /^row (\d+): (.*)$/.exec(row);
+      for (const square of squares.split(', ')) {
+        const [, value, c] = /^(\d) at column (\d+)$/.exec(square);
+        numbers.set(Number(r) * 100 + Number(c), Number(value));
+      }
+    }
+    const waiting = [[this.row, this.column]];
+    this.board[this.row][this.column] = 0;
+    while (waiting.length > 0) {
+      const [r, c] = waiting.pop();
+      for (const [nr, nc] of this.neighbours(r, c)) {
+        if (this.board[nr][nc] !== '?') continue;
+        const number = numbers.get(nr * 100 + nc);
+        this.board[nr][nc] = number === undefined ? 0 : number;
+        if (number === undefined) waiting.push([nr, nc]);
       }
     }
   }
@@ -77,16 +105,6 @@ export class BlindPlayer {
     for (let c = this.column; c < column; c++) keys.push('Right');
     for (let c = this.column; c > column; c--) keys.push('Left');
     return keys;
-  }
-
-  // To the top-left corner and along every row in turn, hearing every square.
-  async walkTheBoard() {
-    const keys = this.path(1, 1);
-    for (let r = 1; r <= this.height; r++) {
-      for (let c = 1; c < this.width; c++) keys.push(r % 2 === 1 ? 'Right' : 'Left');
-      if (r < this.height) keys.push('Down');
-    }
-    await this.press(keys);
   }
 
   neighbours(row, column) {
@@ -232,7 +250,7 @@ export class BlindPlayer {
     // The first square: the tests keep mines off the top left; modern rules off any.
     const [row, column] = this.first;
     await this.press([...this.path(row, column), 'Enter']);
-    if (this.board[row][column] === 0) await this.walkTheBoard();
+    if (this.board[row][column] === 0) await this.press(['R']);
     while (this.result === null) {
       const { mines, safe } = this.deduce();
       if (mines.length === 0 && safe.length === 0) throw new Error('stuck, the board as heard:\n' + this.picture());
@@ -244,13 +262,11 @@ export class BlindPlayer {
         }
         await this.press(keys);
       }
-      let flooded = false;
       for (const [r, c] of safe) {
         if (this.board[r][c] !== '?' || this.result !== null) continue;
         await this.press([...this.path(r, c), 'Enter']);
-        if (this.board[r][c] === 0) flooded = true;
+        if (this.board[r][c] === 0 && this.result === null) await this.press(['R']);
       }
-      if (flooded && this.result === null) await this.walkTheBoard();
     }
     return this.result;
   }

@@ -180,15 +180,16 @@ test('game keys reach the game and not the page; the browser keeps its own short
     window.addEventListener('keydown', (e) => window.keptKeys.push([e.key, e.defaultPrevented]));
   });
   assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > window.innerHeight));
-  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 'Space', 'PageDown', 'End', 'Tab', 'Backspace', 'a',
-                     'Control+ArrowDown', 'Alt+ArrowLeft', 'F5', 'F12', 'Meta+a', 'Shift'])
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 'Space', 'PageDown', 'End', 'Backspace', 'a',
+                     'Control+ArrowDown', 'Alt+ArrowLeft', 'F5', 'F12', 'Meta+a', 'Shift', 'Tab'])
     await page.keyboard.press(key);
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
   const kept = Object.fromEntries(await page.evaluate(() => window.keptKeys.map(([k, p], i) => [i + ':' + k, p])));
   assert.deepEqual(kept, {
     '0:ArrowDown': true, '1:ArrowDown': true, '2:ArrowUp': true, '3: ': true, '4:PageDown': true, '5:End': true,
-    '6:Tab': true, '7:Backspace': true, '8:a': true, '9:Control': false, '10:ArrowDown': false, '11:Alt': false,
-    '12:ArrowLeft': false, '13:F5': false, '14:F12': false, '15:Meta': false, '16:a': false, '17:Shift': false,
+    '6:Backspace': true, '7:a': true, '8:Control': false, '9:ArrowDown': false, '10:Alt': false,
+    '11:ArrowLeft': false, '12:F5': false, '13:F12': false, '14:Meta': false, '15:a': false, '16:Shift': false,
+    '17:Tab': false,  // the browser's: it moves the focus on
   });
   // Down, Down, Up: the second entry is selected.
   await until(page, () => window.sapperonScreen.pixel(240, 186 + 48) === 4);

@@ -40,7 +40,7 @@ async function open(t, url, contextOptions = { viewport: { width: 1024, height: 
 const menuEntry = (page, n) =>
   until(page, (i) => [0, 1, 2, 3].every((k) => window.sapperonScreen.pixel(240, 186 + 48 * k) === (k === i ? 4 : 7)), n);
 
-// A mouse click on the main menu's row n (from 0), which moves the menu there.
+// A mouse click on the main menu's row n (from 0), which takes it.
 async function clickMenuRow(page, n) {
   const point = await page.evaluate((i) => {
     const canvas = document.getElementById('screen');
@@ -61,6 +61,10 @@ test('once visited, the game starts and plays with no network', { timeout: 60000
   // The worker has kept the files and looks after the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await until(page, () => navigator.serviceWorker.controller !== null);
+  // The mouse over the picture fetches the taps, which the worker keeps from then on.
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await until(page, () => !!window.SapperonTouch);
 
   await context.setOffline(true);
   await server.close();
@@ -69,9 +73,10 @@ test('once visited, the game starts and plays with no network', { timeout: 60000
   await menuEntry(page, 0);
   await page.keyboard.press('ArrowDown');
   await menuEntry(page, 1);
-  // The taps on the picture, which come with the first pointer over it, are kept too.
-  await clickMenuRow(page, 3);
-  await menuEntry(page, 3);
+  // The taps on the picture, which come with the first pointer over it, are kept too:
+  // a click on GAME OPTIONS takes it.
+  await clickMenuRow(page, 1);
+  await until(page, () => !window.sapperonScreen.findGraphicsText('START GAME'));
   // A query (the page's test aids use one) still finds the kept page.
   await page.goto(server.url + 'index.html?mines=1,2,3,4,5,6,7,8,9,10');
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
@@ -141,8 +146,8 @@ test('the page fetches its optional parts only when they are needed', { timeout:
   await desk.page.waitForTimeout(200);
   assert.deepEqual(atDesk, []);
   // The mouse over the picture brings the taps, and its first click counts.
-  await clickMenuRow(desk.page, 2);
-  await menuEntry(desk.page, 2);
+  await clickMenuRow(desk.page, 1);
+  await until(desk.page, () => !window.sapperonScreen.findGraphicsText('START GAME'));
   assert.deepEqual(atDesk, ['touch.js']);
   // A gamepad brings its part once it is connected.
   await desk.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));

@@ -38,9 +38,9 @@ const MINES = '1,2,3,4,5,6,7,8,9,10';
 const shared = shareBrowser(site);
 
 // With `clock`, the page runs on Playwright's clock, which a test may pause.
-async function open(t, { query = '', offline = false, url, clock = false } = {}) {
-  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
-  t.after(() => context.close());
+async function open(t, { query = '', offline = false, url, clock = false, context: given } = {}) {
+  const context = given || await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, acceptDownloads: true });
+  if (!given) t.after(() => context.close());
   if (clock) await context.clock.install({ time: Date.UTC(2031, 2, 5, 12) });
   await addScreenReader(context);
   const page = await watchedPage(t, context);
@@ -276,8 +276,15 @@ test('a lost game is saved with its GIF at 2x (Shift and the button)', async (t)
   checkSaved(t, files, 'sapperon-001', final, { testMines: true, scale: 2 });
 });
 
-test('a game given up with Esc on random mines is saved unmarked, offline too', async (t) => {
-  const page = await open(t, { offline: true });
+test('a game given up with Esc on random mines is saved unmarked, offline too once saving was used', async (t) => {
+  // Saved once online, the saving's parts are kept for offline play.
+  const online = await open(t, { query: '?mines=' + MINES });
+  await until(online, () => navigator.serviceWorker.controller !== null);
+  await startGame(online);
+  await online.keyboard.press('Enter');  // on a mine
+  await until(online, () => !document.getElementById('save-game').disabled);
+  await save(online);
+  const page = await open(t, { offline: true, context: online.context() });
   await startGame(page);
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowDown');
@@ -289,7 +296,7 @@ test('a game given up with Esc on random mines is saved unmarked, offline too', 
   await page.keyboard.press('Escape');
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   const files = await save(page);
-  checkSaved(t, files, 'sapperon-001', final, { testMines: false });
+  checkSaved(t, files, 'sapperon-002', final, { testMines: false });
 });
 
 test('the single-file page opened from disk saves the last game as well', async (t) => {

@@ -13,9 +13,11 @@ const TYPES = {
 };
 
 // Serves the files of a directory; resolves to { url, close() } once listening.
-export function serve(directory) {
+// Every path asked for is added to `requests` (when given), in order.
+export function serve(directory, { requests } = {}) {
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    requests?.push(path);
     const file = normalize(join(directory, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(directory))) {
       response.writeHead(403).end();

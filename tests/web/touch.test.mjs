@@ -188,13 +188,14 @@ test('after the name entry the screen keyboard goes away', async (t) => {
   await cursorOn(page, 9, 9);
   await touch(page, squareMiddle(9, 9));
   await areasLeft(page, 0);
-  // The finished board takes no taps; any key leaves it.
+  // The finished board waits for any key: a tap on the picture is that key, and
+  // the legend says so.
   await takenKeys(page);
+  assert.match(await page.textContent('#legend'), /a tap or any key goes on/);
   await touch(page, squareMiddle(5, 5));
-  await page.waitForTimeout(200);
-  assert.deepEqual(await takenKeys(page), []);
-  await page.tap('#keypad button[data-key="13"]');
   await graphicsTextAt(page, 96, 232, 'PLEASE ENTER YOUR NAME:');
+  assert.deepEqual(await takenKeys(page), [SPACE]);
+  assert.match(await page.textContent('#legend'), /tap the picture or Abc to type your name/);
   await takenKeys(page);
 
   const focused = () => page.evaluate(() => document.activeElement === document.getElementById('typing'));
@@ -209,7 +210,7 @@ test('after the name entry the screen keyboard goes away', async (t) => {
   assert.deepEqual(await takenKeys(page), [84, 97, 112, ENTER]);
 });
 
-test('with a mouse a click moves the cursor or uncovers, and a right click marks', async (t) => {
+test('with a mouse a click uncovers the square, a right click marks it and a click on a menu row takes it', async (t) => {
   const page = await open(t, DESKTOP);
   await page.keyboard.press('Enter');
   await areasLeft(page, 71);
@@ -219,11 +220,18 @@ test('with a mouse a click moves the cursor or uncovers, and a right click marks
     await page.mouse.click(point.x, point.y, options);
   };
   await click([2, 3]);
-  await cursorOn(page, 2, 3);
-  await click([2, 3]);
   await areasLeft(page, 70);
+  await cursorOn(page, 2, 3);
   await click([3, 1], { button: 'right' });
   await minesLeft(page, 9);
   await cursorOn(page, 3, 1);
   assert.deepEqual(await takenKeys(page), [RIGHT, RIGHT, DOWN, ENTER, LEFT, LEFT, DOWN, SPACE]);
+  // Given up, the menu: a click on HIGHSCORES goes there and takes it.
+  await page.keyboard.press('Escape');
+  await until(page, () => Module.sapperon.tapGrid() && Module.sapperon.tapGrid().rows === 4);
+  await takenKeys(page);
+  const row = await pagePoint(page, 300, 176 + 48 * 2 + 10);
+  await page.mouse.click(row.x, row.y);
+  await until(page, () => !Module.sapperon.tapGrid());
+  assert.deepEqual(await takenKeys(page), [DOWN, DOWN, ENTER]);
 });
