@@ -143,7 +143,7 @@ TEST(PictureFolderTest, NoFolderOrNoFreeNumberIsSaid) {
 // and a game's replay and GIF share one number.
 TEST(PictureFolderTest, TwoGamesSavingAtOnceTakeNumbersOfTheirOwn) {
     const testing::TempDirectory directory;
-    constexpr int rounds = 40;
+    constexpr int rounds = 80;  // 40 of screenshots, 40 of games
     for (int round = 0; round < rounds; ++round) {
         int go[2];
         int told[2];
