@@ -29,6 +29,8 @@ namespace sapperon::replay {
 inline constexpr std::size_t max_replay_bytes = 4 << 20;
 inline constexpr std::int64_t max_replay_wait = 3 * 3600 * headless::VirtualClock::per_second;
 inline constexpr std::int64_t max_replay_keys = 15 * 3 * 3600;
+// A wait before each key, and the lines that set a game up.
+inline constexpr std::size_t max_replay_lines = 2 * max_replay_keys + 1000;
 // The most a film's frames may take: a real game's take a few MB.
 inline constexpr std::size_t max_film_bytes = 32 << 20;
 
