@@ -75,7 +75,7 @@ test('EASY is won by ear from the live region alone', async (t) => {
   await hears(page, 'MAIN MENU, START GAME, 1 of 4');
   const start = (await heard(page)).map((p) => p.text);
   assert.deepEqual(start.slice(0, 2), ['SAPPERON Version 1.00', 'A MINE-SWEEPING PUZZLE FOR THE KEYBOARD']);
-  assert.ok(start.includes('TESTING DISC .....: OK'), start.join(' / '));
+  assert.ok(start.includes('TESTING DISC') && start.includes('OK'), start.join(' / '));
   await page.keyboard.press('Enter');
   await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
 
@@ -88,7 +88,7 @@ test('EASY is won by ear from the live region alone', async (t) => {
   await page.keyboard.type('Ear');
   await page.keyboard.press('Enter');
   await hears(page, 'HIGHSCORES LEVEL EASY, 1 entry');
-  await until(page, () => window.heard.some((p) => /^1\. \d+ seconds?, Ear, \d\d\.\d\d\.\d{4}, /.test(p.text)));
+  await until(page, () => window.heard.some((p) => /^1\. \d+ seconds?, Ear, \d{1,2} [A-Z][a-z]+ \d{4}, /.test(p.text)));
   // The tables for reading at leisure: the stored file as HTML tables.
   const cells = await page.evaluate(() => {
     document.getElementById('tables').open = true;
