@@ -1,7 +1,5 @@
 #include "game/game_statistics.hpp"
 
-#include <algorithm>
-
 #include "game/board_statistics.hpp"
 #include "platform/digits.hpp"
 
@@ -17,14 +15,14 @@ std::string with_two_decimals(std::int64_t hundredths) {
 }
 
 struct Figures {
-    std::string per_second;  // 3BV solved per second, two decimals
+    std::string per_second;  // 3BV solved per second, two decimals; empty when no time passed
     std::string efficiency;  // whole percent
 };
 
 Figures figures(const GameStatistics& s) {
-    const std::int64_t milliseconds = std::max<std::int64_t>(s.milliseconds, 1);
-    const std::int64_t hundredths = (std::int64_t{s.bbbv_solved} * 100'000 + milliseconds / 2) / milliseconds;
     const int percent = s.acting_keys == 0 ? 0 : (s.bbbv_solved * 100 + s.acting_keys / 2) / s.acting_keys;
+    if (s.milliseconds <= 0) return {{}, decimal(percent)};
+    const std::int64_t hundredths = (std::int64_t{s.bbbv_solved} * 100'000 + s.milliseconds / 2) / s.milliseconds;
     return {with_two_decimals(hundredths), decimal(percent)};
 }
 
@@ -41,14 +39,16 @@ GameStatistics game_statistics(const Game& game) {
 
 std::string statistics_text(const GameStatistics& statistics) {
     const Figures f = figures(statistics);
-    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + ", 3BV/s " +
-           f.per_second + ", efficiency " + f.efficiency + "%";
+    const std::string per_second = f.per_second.empty() ? "" : ", 3BV/s " + f.per_second;
+    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + per_second +
+           ", efficiency " + f.efficiency + "%";
 }
 
 std::string statistics_phrase(const GameStatistics& statistics) {
     const Figures f = figures(statistics);
-    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + ", " + f.per_second +
-           " 3BV per second, efficiency " + f.efficiency + " percent";
+    const std::string per_second = f.per_second.empty() ? "" : ", " + f.per_second + " 3BV per second";
+    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + per_second +
+           ", efficiency " + f.efficiency + " percent";
 }
 
 }  // namespace sapperon

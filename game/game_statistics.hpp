@@ -20,7 +20,8 @@ struct GameStatistics {
 // The finished game's figures, its time and keys from its record.
 GameStatistics game_statistics(const Game& game);
 
-// "3BV 12, 3BV solved 12, 3BV/s 1.50, efficiency 80%".
+// "3BV 12, 3BV solved 12, 3BV/s 1.50, efficiency 80%"; without the 3BV/s when no
+// time passed.
 std::string statistics_text(const GameStatistics& statistics);
 // The same as it is said: "3BV 12, 3BV solved 12, 1.50 3BV per second, efficiency 80 percent".
 std::string statistics_phrase(const GameStatistics& statistics);

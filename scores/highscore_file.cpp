@@ -144,11 +144,19 @@ void prepare_when_first_needed(Platform& platform, Highscores& scores) {
 }
 
 HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind) : scores_(scores) {
-    open_file(platform, scores).hold(kind);
+    try {
+        open_file(platform, scores).hold(kind);
+    } catch (const FileBusy&) {
+        scores.file_busy = true;
+        throw;
+    }
+    scores.file_busy = false;
 }
 
 HighscoreFileHold::HighscoreFileHold(Platform& platform, Highscores& scores, FileHold kind, AtOnce)
-    : scores_(scores), held_(open_file(platform, scores).try_hold(kind)) {}
+    : scores_(scores), held_(open_file(platform, scores).try_hold(kind)) {
+    if (held_) scores.file_busy = false;
+}
 
 HighscoreFileHold::~HighscoreFileHold() {
     // A write that ran out of space has closed the file, and its hold with it.
@@ -156,7 +164,7 @@ HighscoreFileHold::~HighscoreFileHold() {
 }
 
 void hold_for_reading(std::optional<HighscoreFileHold>& hold, Platform& platform, Highscores& scores) {
-    if (!scores.waiting.empty()) {
+    if (scores.file_busy || !scores.waiting.empty()) {
         hold.emplace(platform, scores, FileHold::shared, HighscoreFileHold::AtOnce{});
         return;
     }

@@ -74,7 +74,8 @@ void sort_block(HighscoreTable& table, int first);
 bool place_in_block(HighscoreTable& table, int first, const HighscoreRecord& record);
 
 // The shared hold under which the screens read the file: waited for as long as a
-// save waits, or only tried while entries of this run wait for the file.  Where
+// save waits, or only tried while another game keeps the file (the last hold
+// of this run that was waited for could not be had) or entries of this run wait.  Where
 // it cannot be had, the file is read without it: the game that keeps it is stuck
 // half way through a change that replaces the file whole (or writes its block in
 // one write), so what is read is whole.

@@ -16,7 +16,9 @@ namespace sapperon {
 struct WaitingEntry {
     int first = 1;
     HighscoreRecord record;
-    bool operator==(const WaitingEntry&) const = default;
+    // Whether it waits in the waiting file too, where another game may save it.
+    bool in_waiting_file = false;
+    bool operator==(const WaitingEntry& other) const { return first == other.first && record == other.record; }
 };
 
 struct Highscores {
@@ -32,6 +34,9 @@ struct Highscores {
     // The entries of this run that wait to be saved; most of them wait in the
     // waiting file as well (waiting_file_name), so that another run may save them.
     std::vector<WaitingEntry> waiting;
+    // The last hold this run waited for could not be had in time: another game
+    // keeps the file, and reading it need not wait again until a hold is had.
+    bool file_busy = false;
     // True only while the start-up fills a file that held no whole record, so that
     // a disk-full failure then may remove what the run itself half wrote.
     bool file_was_new = false;

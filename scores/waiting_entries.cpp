@@ -122,8 +122,10 @@ void tell_player(Platform& platform, const std::string& message) {
 std::string waiting_file_name(const Highscores& scores) { return std::string(file_name_of(scores)) + ".WAITING"; }
 
 void keep_waiting_entry(Platform& platform, Highscores& scores, const WaitingEntry& entry) {
-    add_once(scores.waiting, entry);
     const bool kept = put_in_waiting_file(platform, scores, entry);
+    WaitingEntry waiting = entry;
+    waiting.in_waiting_file = kept;
+    add_once(scores.waiting, waiting);
     tell_player(platform, std::string("Another game keeps the highscore file: your entry waits") +
                               (kept ? "" : " in this game") + " and is saved as soon as the file is free");
 }
@@ -189,9 +191,18 @@ void retry_waiting_entries(Platform& platform, Highscores& scores) {
 
 void finish_waiting_entries(Platform& platform, Highscores& scores) noexcept {
     if (scores.waiting.empty() || scores.disabled) return;
+    // Entries that wait in the waiting file are another game's to save, should
+    // this one not have the file at once; one that waits here alone is waited for.
+    const bool here_alone = std::any_of(scores.waiting.begin(), scores.waiting.end(),
+                                        [](const WaitingEntry& entry) { return !entry.in_waiting_file; });
     try {
-        const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
-        save_waiting_entries(platform, scores);
+        if (here_alone) {
+            const HighscoreFileHold hold(platform, scores, FileHold::exclusive);
+            save_waiting_entries(platform, scores);
+        } else {
+            const HighscoreFileHold hold(platform, scores, FileHold::exclusive, HighscoreFileHold::AtOnce{});
+            if (hold.holds()) save_waiting_entries(platform, scores);
+        }
     } catch (const Failure&) {
         // They wait in the waiting file for the next game that has the file.
     }

@@ -29,8 +29,9 @@ void save_waiting_entries(Platform& platform, Highscores& scores);
 // tells the player.  Called between screens.
 void retry_waiting_entries(Platform& platform, Highscores& scores);
 
-// At the end of the run: waits for the file as long as a save does for its last
-// try.  Entries that still wait stay in the waiting file.  Never fails.
+// At the end of the run: saves what waits if the file can be had at once, or, for
+// an entry that the waiting file could not take, after waiting as long as a save
+// does.  Entries that still wait stay in the waiting file.  Never fails.
 void finish_waiting_entries(Platform& platform, Highscores& scores) noexcept;
 
 }  // namespace sapperon

@@ -13,7 +13,8 @@
 #  6. the style checks (clang-format and clang-tidy);
 #  7. each fuzzer for a short while (SAPPERON_FUZZ_SECONDS, 60 by default; 0 skips them).
 # SAPPERON_LONG_TESTS=1 adds, after the Windows build, long runs of the crash test
-# (1000 more kills) and of the shared-file test (200 rounds).
+# (1000 more kills), of the shared-file test (200 rounds) and of the stopped game
+# (a stop of 30 s).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,12 +39,13 @@ cmake --install build/makefiles --prefix build/makefiles/installed >/dev/null
 build/makefiles/installed/bin/sapperon --version
 
 # The long runs of the highscore file's real-process tests (SAPPERON_LONG_TESTS=1):
-# a thousand more kills at moments drawn at random, and 200 rounds of 2, 4 and 8
-# games saving together.
+# a thousand more kills at moments drawn at random, 200 rounds of 2, 4 and 8
+# games saving together, and a game stopped in its save for 30 s.
 if [ "${SAPPERON_LONG_TESTS:-0}" = 1 ]; then
   echo "== long runs of the highscore file's tests"
   SAPPERON_CRASH_KILLS=${SAPPERON_CRASH_KILLS:-1000} SAPPERON_SHARED_ROUNDS=${SAPPERON_SHARED_ROUNDS:-200} \
-    ctest --preset debug --output-on-failure --timeout 3600 -R '^(crash_safety|shared_file)$'
+    SAPPERON_STOP_SECONDS=${SAPPERON_STOP_SECONDS:-30} \
+    ctest --preset debug --output-on-failure --timeout 3600 -R '^(crash_safety|shared_file|stopped_game)$'
 fi
 
 echo "== style"

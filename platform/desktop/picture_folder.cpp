@@ -132,21 +132,4 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
     return "no free name for a screenshot";
 }
 
-std::string TitleMessage::show(const std::string& message, std::uint64_t now_ms) {
-    until_ = now_ms + shown_ms;
-    return own_ + " - " + message;
-}
-
-std::optional<std::string> TitleMessage::beside(const std::string& line) {
-    beside_ = line;
-    if (until_) return std::nullopt;
-    return resting();
-}
-
-bool TitleMessage::ends(std::uint64_t now_ms) {
-    if (!until_ || now_ms < *until_) return false;
-    until_.reset();
-    return true;
-}
-
 }  // namespace sapperon

@@ -6,9 +6,8 @@
 // the name exists: two games saving at the same moment never take one number,
 // and a file that is told saved holds what its game wrote.  The files of one
 // game (its replay and its GIF) take one number together, or none.  What
-// happened is told in the window's title for a few seconds (TitleMessage), never
-// drawn over the game.
-#include <cstdint>
+// happened is told in the window's title for a few seconds (TitleMessage, in
+// desktop_platform.hpp), never drawn over the game.
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -72,38 +71,6 @@ private:
     std::string folder_;
     char separator_;
     FolderAccess access_;
-};
-
-// A message shown in the window's title for three seconds after the game's
-// own title ("SAPPERON - sapperon-004.png saved").  Between messages the title
-// is the game's own, "SAPPERON - modern rules" under modern rules, followed by
-// the line the game shows beside the picture, if any.
-class TitleMessage {
-public:
-    static constexpr const char* plain = "SAPPERON";
-    static constexpr const char* modern = "SAPPERON - modern rules";
-    static constexpr std::uint64_t shown_ms = 3000;
-
-    explicit TitleMessage(bool modern_rules = false) : own_(modern_rules ? modern : plain) {}
-
-    // The title to show from now_ms on.
-    std::string show(const std::string& message, std::uint64_t now_ms);
-    // True once, when the message's time is over at now_ms: the resting title
-    // is then shown again.
-    bool ends(std::uint64_t now_ms);
-    // When the message goes, while one is shown.
-    [[nodiscard]] std::optional<std::uint64_t> until() const { return until_; }
-
-    // The title between messages.
-    [[nodiscard]] std::string resting() const { return beside_.empty() ? own_ : own_ + " - " + beside_; }
-    // The game's line beside the picture (empty: none); the title to show now,
-    // or nothing while a message is shown.
-    std::optional<std::string> beside(const std::string& line);
-
-private:
-    std::string own_;
-    std::string beside_;
-    std::optional<std::uint64_t> until_;
 };
 
 }  // namespace sapperon

@@ -178,16 +178,20 @@ std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
     return lines;
 }
 
-struct LineProblem {
-    int line = 0;
-    std::string message;
+// What keeps lines from being a replay a game could give; its message is in
+// misplaced_message.  (Kept apart from the messages: the browser's reader of the
+// game's own replays needs only to know.)
+enum class Misplaced : std::uint8_t { none, rules, mines, second_mines, second_clock, waits, keys, no_mines, no_clock };
+struct Misplacement {
+    Misplaced what = Misplaced::none;
+    int line = 0;  // 0 for what the whole replay lacks
 };
 
-// The first line that a replay may not hold where it stands, and why: a rules
-// line first if any, one mines line next (a modern game given up before its
-// first Enter has none), one clock line, at most max_replay_wait of waiting and
+// The first line that a replay may not hold where it stands: a rules line first
+// if any, one mines line next (a modern game given up before its first Enter
+// has none), one clock line, at most max_replay_wait of waiting and
 // max_replay_keys keys in all.
-std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines) {
+Misplacement first_misplaced(const std::vector<ReplayLine>& lines) {
     int mines_lines = 0;
     int clock_lines = 0;
     bool modern = false;
@@ -195,38 +199,52 @@ std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines)
     std::int64_t keys = 0;
     for (const ReplayLine& line : lines) {
         const bool first = &line == &lines.front();
-        std::string_view problem;
+        Misplaced problem = Misplaced::none;
         switch (line.kind) {
             case ReplayLine::Kind::rules:
-                if (!first) problem = "the rules line comes first";
+                if (!first) problem = Misplaced::rules;
                 modern = line.value == 1;
                 break;
             case ReplayLine::Kind::mines:
-                if (++mines_lines > 1) problem = "a replay has one mines line";
+                if (++mines_lines > 1) problem = Misplaced::second_mines;
                 if (!first && !(&line == &lines[1] && lines.front().kind == ReplayLine::Kind::rules)) {
-                    problem = "the mines line comes first";
+                    problem = Misplaced::mines;
                 }
                 break;
             case ReplayLine::Kind::clock:
-                if (++clock_lines > 1) problem = "a replay has one clock line: the moment the game began";
+                if (++clock_lines > 1) problem = Misplaced::second_clock;
                 break;
             case ReplayLine::Kind::wait:
                 waited += line.value;  // (each wait is far below the limit: no overflow)
-                if (waited > max_replay_wait) problem = "a replay waits at most 3 hours in all";
+                if (waited > max_replay_wait) problem = Misplaced::waits;
                 break;
             case ReplayLine::Kind::key:
                 keys += line.value;
-                if (keys > max_replay_keys) {
-                    return LineProblem{line.number, joined({"a replay holds at most ", std::to_string(max_replay_keys),
-                                                            " keys, as many as three hours of a game can give"})};
-                }
+                if (keys > max_replay_keys) problem = Misplaced::keys;
                 break;
         }
-        if (!problem.empty()) return LineProblem{line.number, std::string(problem)};
+        if (problem != Misplaced::none) return {problem, line.number};
     }
-    if (mines_lines == 0 && !modern) return LineProblem{0, "the replay has no mines line"};
-    if (clock_lines == 0) return LineProblem{0, "the replay has no clock line"};
-    return std::nullopt;
+    if (mines_lines == 0 && !modern) return {Misplaced::no_mines, 0};
+    if (clock_lines == 0) return {Misplaced::no_clock, 0};
+    return {};
+}
+
+std::string misplaced_message(Misplaced what) {
+    switch (what) {
+        case Misplaced::rules: return "the rules line comes first";
+        case Misplaced::mines: return "the mines line comes first";
+        case Misplaced::second_mines: return "a replay has one mines line";
+        case Misplaced::second_clock: return "a replay has one clock line: the moment the game began";
+        case Misplaced::waits: return "a replay waits at most 3 hours in all";
+        case Misplaced::keys:
+            return joined({"a replay holds at most ", std::to_string(max_replay_keys),
+                           " keys, as many as three hours of a game can give"});
+        case Misplaced::no_mines: return "the replay has no mines line";
+        case Misplaced::no_clock: return "the replay has no clock line";
+        case Misplaced::none: break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -241,15 +259,16 @@ std::variant<std::vector<ReplayLine>, ReplayErrors> read_replay(std::string_view
     ParsedScript script = parse_replay_lines(text);
     std::vector<ReplayLine> lines = replay_lines(std::move(script.lines));
     // The first wrong line: one the lines before it make wrong, else the one that
-    // does not read.
-    std::optional<LineProblem> problem = first_misplaced(lines);
-    if (script.error && (!problem || problem->line == 0))
-        problem = LineProblem{script.error->line, script.error->message};
-    if (!problem) return lines;
-    if (problem->line == 0) {
-        add(errors, {name, ": ", problem->message});
+    // does not read, else what the whole replay lacks.
+    const Misplacement misplaced = first_misplaced(lines);
+    if (misplaced.line > 0) {
+        add_at(errors, name, misplaced.line, misplaced_message(misplaced.what));
+    } else if (script.error) {
+        add_at(errors, name, script.error->line, script.error->message);
+    } else if (misplaced.what != Misplaced::none) {
+        add(errors, {name, ": ", misplaced_message(misplaced.what)});
     } else {
-        add_at(errors, name, problem->line, problem->message);
+        return lines;
     }
     return errors;
 }
@@ -368,7 +387,7 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
         lines.emplace_back().number = number;
         if (!read_own_line(line, lines.back())) return std::nullopt;
     }
-    if (first_misplaced(lines)) return std::nullopt;
+    if (first_misplaced(lines).what != Misplaced::none) return std::nullopt;
     return lines;
 }
 

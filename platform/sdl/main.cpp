@@ -41,7 +41,7 @@ int play_replay(const std::string& path, sapperon::FileSystem& files, const sapp
     sapperon::sdl::SdlPlatform platform(files, options, {});
     try {
         platform.play_film(std::get<sapperon::Film>(film));
-    } catch (const sapperon::sdl::WindowClosed&) {
+    } catch (const sapperon::WindowClosed&) {
     }
     return 0;
 }

@@ -73,7 +73,7 @@ void set_icon(SDL_Window* window) {
 
 }  // namespace
 
-Window::Window(ScaleMode scale_mode) : scale_mode_(scale_mode) {
+Window::Window(ScaleMode scale_mode) : DesktopWindow(scale_mode) {
     // Draw through the plain window surface: no 3D driver is loaded for a
     // picture that changes a few times a second.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -125,7 +125,7 @@ void Window::toggle_full_screen() {
         SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    full_redraw_ = true;
+    invalidate();
 }
 
 bool Window::attach_shared_image() {
@@ -133,7 +133,7 @@ bool Window::attach_shared_image() {
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const bool resized = width != shared_->width() || height != shared_->height();
-    if (!resized && !full_redraw_) return true;
+    if (!resized && !full_redraw_asked()) return true;
     if (!shared_->fit(width, height)) return false;
     if (resized) {
         prepare_pixels(shared_->pixels(),
@@ -142,7 +142,7 @@ bool Window::attach_shared_image() {
     canvas_ = {shared_->pixels(), shared_->pitch(), width, height};
     // xRGB, as SDL maps the colours for a window of this kind.
     for (std::size_t i = 0; i < palette_.size(); ++i) palette_[i] = vga_palette[i] & 0xFFFFFFU;
-    full_redraw_ = true;
+    invalidate();
     return true;
 }
 
@@ -152,11 +152,11 @@ bool Window::attach_surface() {
         // No shared memory to be had for this size: SDL's surface from now on.
         shared_.reset();
         presenter_.find_solids(false);
-        full_redraw_ = true;
+        invalidate();
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
-    if (surface != surface_ || full_redraw_) {
+    if (surface != surface_ || full_redraw_asked()) {
         if (surface != surface_) {
             prepare_pixels(surface->pixels,
                            static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
@@ -180,7 +180,7 @@ bool Window::attach_surface() {
             palette_[i] = SDL_MapRGB(target_->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                                      static_cast<Uint8>(rgb));
         }
-        full_redraw_ = true;
+        invalidate();
     }
     canvas_ = {static_cast<std::uint32_t*>(target_->pixels), target_->pitch / 4, target_->w, target_->h};
     return true;
@@ -188,22 +188,17 @@ bool Window::attach_surface() {
 
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
-IndexedImage Window::picture() const { return presenter_.image(); }
+bool Window::attach(int& width, int& height) {
+    if (!attach_surface()) return false;
+    width = canvas_.width;
+    height = canvas_.height;
+    return true;
+}
 
-void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks) {
-    if (!attach_surface()) return;
-    const ScreenArea area = fit_screen(canvas_.width, canvas_.height, scale_mode_);
-    bool full = full_redraw_ || area != area_;
-    if (full) presenter_.invalidate();
-    presenter_.update(mode, graphics, text, now_ticks);
-    const PictureView picture = presenter_.picture();
-    if (!scaler_.configured_for(picture.width, picture.height, area.width, area.height)) {
-        scaler_.configure(picture.width, picture.height, area.width, area.height);
-        full = true;
-    }
-    area_ = area;
-    full_redraw_ = false;
-
+void Window::draw(const Frame& frame) {
+    const bool full = frame.full;
+    const PictureView& picture = frame.picture;
+    const ScreenArea& area = frame.area;
     // The display pixels of each part that changed.
     rects_.clear();
     fills_.clear();
@@ -253,7 +248,7 @@ void Window::find_fills(const DirtyRect& part, const PixelRect& rect) {
 }
 
 SDL_Rect Window::on_window(const PixelRect& rect) const {
-    return SDL_Rect{area_.x + rect.x, area_.y + rect.y, rect.width, rect.height};
+    return SDL_Rect{area().x + rect.x, area().y + rect.y, rect.width, rect.height};
 }
 
 void Window::show(bool full) {

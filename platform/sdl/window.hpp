@@ -1,7 +1,6 @@
 #pragma once
-// The game's window: the presenter's picture of the screens (what a VGA monitor
-// shows) scaled into the window by the one scaling rule of the game, centred on
-// black.  The first window is the largest whole multiple of 640x480 that fits the
+// The game's window, through SDL (what every desktop window shows is in
+// platform/desktop/desktop_window.hpp).  The first window is the largest whole multiple of 640x480 that fits the
 // display's usable area; the window keeps at least 640x480, because the 8x8 font
 // loses strokes below one display pixel per game pixel whatever the filter (a
 // display too small for that still gets the picture shrunk smoothly as a whole).
@@ -17,42 +16,21 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/pc/presenter.hpp"
-#include "platform/pc/render.hpp"
-#include "platform/pc/scaling.hpp"
-#include "platform/platform.hpp"
+#include "platform/desktop/desktop_window.hpp"
 #include "platform/sdl/shared_image.hpp"
 
 namespace sapperon::sdl {
 
-// The window could not be opened; what() is SDL's reason.
-struct WindowError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Window {
+class Window final : public DesktopWindow {
 public:
     explicit Window(ScaleMode scale_mode = ScaleMode::sharp);  // throws WindowError
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-    ~Window();
+    ~Window() override;
 
-    // Shows what changed on the screen of the mode.
-    void present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ticks);
-    // The window's contents were lost or its size changed: draw it all again.
-    void invalidate() { full_redraw_ = true; }
-    void toggle_full_screen();
-    void set_title(const std::string& title);
-    // When blinking next changes the picture, if it does.
-    [[nodiscard]] std::optional<std::uint64_t> next_change(std::uint64_t now_ticks) const {
-        return presenter_.next_change(now_ticks);
-    }
-    // The picture as it was last shown, unscaled: 640x480, 640x350 or 720x400.
-    [[nodiscard]] IndexedImage picture() const;
+    void toggle_full_screen() override;
+    void set_title(const std::string& title) override;
 
 private:
     // Where the pixels are drawn: the shared image's memory or a 32-bit surface.
@@ -67,6 +45,8 @@ private:
         PixelRect rect;
         std::uint32_t colour = 0;
     };
+    bool attach(int& width, int& height) override;
+    void draw(const Frame& frame) override;
     bool attach_surface();
     bool attach_shared_image();
     // The fills of the presenter's one-coloured rectangles in `part`, and the
@@ -87,11 +67,6 @@ private:
     std::array<std::uint32_t, 16> palette_{};
     int windowed_width_ = Framebuffer::width;  // the size to return to from full screen
     int windowed_height_ = Framebuffer::height;
-    bool full_redraw_ = true;
-    ScaleMode scale_mode_;
-    Presenter presenter_;
-    Scaler scaler_;
-    ScreenArea area_;
     std::vector<PixelRect> rects_;  // the parts of the area drawn by a present
     std::vector<SDL_Rect> shown_;   // and where they lie in the window
     // With the shared image: the areas of one colour that the X server fills,

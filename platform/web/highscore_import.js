@@ -7,7 +7,8 @@ var SapperonImport = function (page) {
   'use strict';
 
   const { say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas } = page;
-  const FILE_NAME = page.fileName;
+  // The file of the tables the rules in force keep, and its name as the page says it.
+  const { highscoreFile, tablesName } = page;
   const LARGEST_IMPORT = 65536;
 
   function toBase64(bytes) {
@@ -137,6 +138,7 @@ var SapperonImport = function (page) {
   // change(value) gives the value to store instead of the stored one (null: none),
   // or undefined to leave it; done(failure, before, after) hears how it went.
   function storeUnderLock(change, done) {
+    const FILE_NAME = highscoreFile();
     return withLock(FILE_NAME, true, 5000, (failure) => {
       const before = storeGet(FILE_NAME);
       if (failure === 0) failure = before.failure;
@@ -174,7 +176,7 @@ var SapperonImport = function (page) {
     const panel = document.getElementById('import-choice');
     if (!panel) return;
     panel.querySelector('p').textContent = name + ' holds ' + counts(imported) +
-        ' entries. Replace the highscores of this browser with them, or merge the two?' + changed;
+        ' entries. Replace the ' + tablesName() + ' of this browser with them, or merge the two?' + changed;
     panel.hidden = false;
     const finish = (how) => {
       panel.hidden = true;
@@ -202,7 +204,8 @@ var SapperonImport = function (page) {
               ' replaced them instead of merging; Undo import brings them back.');
           return;
         }
-        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + '; the highscore tables show it from now on.' + changed);
+        say((how === 'merge' ? 'Merged ' : 'Imported ') + name + ' into the ' + tablesName() +
+            '; the highscore tables show it from now on.' + changed);
       });
     };
     panel.querySelector('[data-choice="replace"]').onclick = () => finish('replace');

@@ -6,6 +6,7 @@
   'use strict';
 
   const FILE_NAME = 'SAPPERON.HIG';
+  const MODERN_FILE_NAME = 'MODERN.HIG';
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -459,7 +460,54 @@
     if (line) line.textContent = message;
   }
 
+  // --- the rules ---------------------------------------------------------------------
+  // Classic, or modern from the next game on: the switch beside the picture, kept in
+  // localStorage; "?rules=modern" (or classic) in the address sets it too.  The
+  // modern games keep their highscores apart, in MODERN.HIG.
+  const RULES_KEY = 'sapperon-rules';
+  const modernSwitch = document.getElementById('modern');
+  let modern = false;
+  function keepRules() {
+    try {
+      storage().setItem(RULES_KEY, modern ? 'modern' : 'classic');
+    } catch (error) {
+      // (without storage the switch holds for this page only)
+    }
+  }
+  function showRules() {
+    if (modernSwitch) modernSwitch.checked = modern;
+    document.title = modern ? 'SAPPERON - modern rules' : 'SAPPERON';
+  }
+  {
+    const asked = new URLSearchParams(location.search).get('rules');
+    if (asked === 'modern' || asked === 'classic') {
+      modern = asked === 'modern';
+      keepRules();
+    } else {
+      try {
+        modern = storage().getItem(RULES_KEY) === 'modern';
+      } catch (error) {
+        modern = false;
+      }
+    }
+    showRules();
+  }
+  if (modernSwitch) {
+    modernSwitch.addEventListener('change', () => {
+      modern = modernSwitch.checked;
+      keepRules();
+      showRules();
+      say(modern ? 'Modern rules from the next game on: a safe first move, no guessing, chording, P pauses.'
+                 : 'Classic rules from the next game on.');
+      canvas.focus({ preventScroll: true });
+    });
+  }
+  // The file of the tables the rules in force keep, and its name as the page says it.
+  const highscoreFile = () => (modern ? MODERN_FILE_NAME : FILE_NAME);
+  const tablesName = () => (modern ? 'modern rules\u2019 highscores (' : 'classic highscores (') + highscoreFile() + ')';
+
   function exportFile() {
+    const FILE_NAME = highscoreFile();
     let text;
     try {
       text = storage().getItem(FILE_NAME);
@@ -479,7 +527,7 @@
       return;
     }
     download(FILE_NAME, bytes, 'application/octet-stream');
-    say('Exported ' + FILE_NAME + '.');
+    say('Exported the ' + tablesName() + '.');
   }
 
   // Hands the bytes (or text) to the browser as a file to keep.
@@ -500,7 +548,7 @@
   function importFile(file) {
     if (!importer) {
       importer = loadScript('highscore-import.js', 'SapperonImport')
-        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, fileName: FILE_NAME }));
+        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, highscoreFile, tablesName }));
     }
     importer.then((importChosen) => importChosen(file), () => {
       importer = null;
@@ -590,6 +638,8 @@
     // "?scale=whole": whole multiples of 640x480 only.
     wholeScaling: new URLSearchParams(location.search).get('scale') === 'whole',
     beep,
+    modernRules: () => modern,
+    highscoreFile,
     storeGet,
     storeSet,
     storeRemove,

@@ -69,7 +69,7 @@
 
   function storedBytes() {
     try {
-      const text = window.localStorage.getItem(FILE_NAME);
+      const text = window.localStorage.getItem(Module.sapperon.highscoreFile ? Module.sapperon.highscoreFile() : FILE_NAME);
       if (text === null) return null;
       const binary = atob(text);
       return Uint8Array.from(binary, (c) => c.charCodeAt(0));

@@ -96,6 +96,16 @@ EM_JS(void, js_say, (const char* phrases, int urgent), {
     Module.sapperon.say(UTF8ToString(phrases).split('\n'), urgent !== 0);
 });
 
+// The page's "Modern rules" switch.
+EM_JS(int, js_modern_rules, (), {
+    return Module.sapperon.modernRules() ? 1 : 0;
+});
+
+// A line of the game on the page's message line.
+EM_JS(void, js_tell, (const char* line), {
+    Module.sapperon.tell(UTF8ToString(line));
+});
+
 // Whether the page's "Save last game" has a game to save.
 EM_JS(void, js_last_game_over, (int over), {
     Module.sapperon.lastGame.over(over !== 0);
@@ -335,6 +345,12 @@ void WebPlatform::show_tap_grid(const TapGrid& grid) {
 }
 
 void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
+
+RuleSet WebPlatform::rule_set() const { return js_modern_rules() != 0 ? RuleSet::modern : RuleSet::classic; }
+
+void WebPlatform::show_beside(const std::string& line) {
+    if (!line.empty()) js_tell(line.c_str());  // the message line keeps what it said until then
+}
 
 void WebPlatform::finish(bool fault) {
     present();

@@ -50,6 +50,8 @@ public:
     // keyboard away when the typing is done.
     void show_tap_grid(const TapGrid& grid) override;
     void text_entry(bool active) override;
+    RuleSet rule_set() const override;
+    void show_beside(const std::string& line) override;
 
     // Shows what changed since the last call.
     void present();

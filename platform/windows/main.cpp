@@ -99,11 +99,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         platform.play_by(rules);
         try {
             sapperon::run_program(platform);
-        } catch (const WindowClosed&) {
+        } catch (const sapperon::WindowClosed&) {
             // The window was closed.  The program has unwound as it does at END GAME:
             // the highscore file went with it, closed, and every write to it is whole.
         }
-    } catch (const WindowError& error) {
+    } catch (const sapperon::WindowError& error) {
         messages.say(std::string("sapperon: cannot open a window: ") + error.what() + "\n", true);
         status = 1;
     }

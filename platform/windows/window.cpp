@@ -36,7 +36,7 @@ SIZE outer_size(int width, int height) {
 
 }  // namespace
 
-Window::Window(Handler handler, ScaleMode scale_mode) : handler_(std::move(handler)), scale_mode_(scale_mode) {
+Window::Window(Handler handler, ScaleMode scale_mode) : DesktopWindow(scale_mode), handler_(std::move(handler)) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_class(instance, &Window::procedure);
 
@@ -92,7 +92,7 @@ LRESULT Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{least.cx, least.cy};
             return 0;
         }
-        case WM_SIZE: full_redraw_ = true; break;
+        case WM_SIZE: invalidate(); break;
         case WM_NCDESTROY: SetWindowLongPtrW(window_, GWLP_USERDATA, 0); break;
         default: break;
     }
@@ -119,7 +119,7 @@ bool Window::attach_bitmap(int width, int height) {
     pixels_ = static_cast<std::uint32_t*>(bits);
     bitmap_width_ = width;
     bitmap_height_ = height;
-    full_redraw_ = true;
+    invalidate();
     return true;
 }
 
@@ -147,30 +147,21 @@ void Window::paint() {
 
 void Window::set_title(const std::string& title) { SetWindowTextW(window_, to_wide(title).c_str()); }
 
-IndexedImage Window::picture() const { return presenter_.image(); }
-
-void Window::present(VideoMode mode, Framebuffer& graphics, TextScreen& text, std::uint64_t now_ms) {
+bool Window::attach(int& width, int& height) {
     RECT client{};
     GetClientRect(window_, &client);
-    if (!attach_bitmap(client.right, client.bottom)) {
-        // Nothing to show (the window is minimised); the picture keeps up all the same.
-        presenter_.update(mode, graphics, text, now_ms);
-        full_redraw_ = true;
-        return;
-    }
-    const ScreenArea area = fit_screen(bitmap_width_, bitmap_height_, scale_mode_);
-    bool full = full_redraw_ || area != area_;
-    if (full) presenter_.invalidate();
-    const DirtyRect changed = presenter_.update(mode, graphics, text, now_ms);
-    const PictureView picture = presenter_.picture();
-    if (!scaler_.configured_for(picture.width, picture.height, area.width, area.height)) {
-        scaler_.configure(picture.width, picture.height, area.width, area.height);
-        full = true;
-    }
-    area_ = area;
-    full_redraw_ = false;
+    if (!attach_bitmap(client.right, client.bottom)) return false;
+    width = bitmap_width_;
+    height = bitmap_height_;
+    return true;
+}
+
+void Window::draw(const Frame& frame) {
+    const bool full = frame.full;
+    const PictureView& picture = frame.picture;
+    const ScreenArea& area = frame.area;
     const PixelRect rect =
-        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(changed);
+        full ? scaler_.affected({0, 0, picture.width - 1, picture.height - 1}) : scaler_.affected(frame.changed);
     if (!full && rect.empty()) return;
 
     GdiFlush();  // GDI is done with the bitmap before its pixels change
@@ -211,7 +202,7 @@ void Window::toggle_full_screen() {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
     full_screen_ = !full_screen_;
-    full_redraw_ = true;
+    invalidate();
 }
 
 }  // namespace sapperon::windows

@@ -1,10 +1,5 @@
 #include "platform/windows/windows_platform.hpp"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string_view>
-
 #include "platform/os/wide_text.hpp"
 #include "platform/windows/clock.hpp"
 #include "platform/windows/key_translation.hpp"
@@ -12,13 +7,10 @@
 namespace sapperon::windows {
 
 WindowsPlatform::WindowsPlatform(FileSystem& files, bool full_screen, ScaleMode scale_mode, std::string picture_folder)
-    : files_(files),
-      pictures_(std::move(picture_folder), '\\', system_folder_access()),
+    : DesktopPlatform(files, PictureFolder(std::move(picture_folder), '\\', system_folder_access())),
       window_([this](UINT message, WPARAM wparam, LPARAM lparam) { return handle(message, wparam, lparam); },
               scale_mode) {
     if (full_screen) window_.toggle_full_screen();
-    const char* no_pause = std::getenv("SAPPERON_NO_PAUSE");
-    no_pause_ = no_pause != nullptr && std::string_view(no_pause) == "1";
     ready_ = true;
 }
 
@@ -28,64 +20,19 @@ void WindowsPlatform::set_mode(VideoMode mode) {
     present();
 }
 
-void WindowsPlatform::present() {
-    const std::uint64_t now = GetTickCount64();
-    settle_title(now);
-    window_.present(mode(), graphics(), text(), now);
-}
-
-std::string WindowsPlatform::poll_key() {
-    const bool clock_watched = take_clock_read();
-    take_pending_messages();
-    check_closed();
-    present();
-    if (keys_.empty()) {
-        // While the game watches the clock, just after the next whole second, so that
-        // a clock shown in seconds is on time; otherwise nothing changes until a key.
-        const std::uint64_t deadline =
-            clock_watched ? GetTickCount64() + static_cast<std::uint64_t>(milliseconds_to_next_second()) + 2
-                          : no_deadline;
-        wait_until(deadline, true);
-    }
-    return keys_.pop();
-}
-
 LocalTime WindowsPlatform::read_clock() { return local_time_now(); }
 
-void WindowsPlatform::pause(double seconds) {
-    take_pending_messages();
-    check_closed();
-    present();
-    if (no_pause_ || !(seconds > 0)) return;
-    wait_until(GetTickCount64() + static_cast<std::uint64_t>(seconds * 1000.0), false);
+int WindowsPlatform::milliseconds_to_next_second() { return windows::milliseconds_to_next_second(); }
+
+void WindowsPlatform::wait_for_events(std::optional<std::uint64_t> timeout_ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout_ms ? static_cast<DWORD>(*timeout_ms) : INFINITE, QS_ALLINPUT);
 }
 
-void WindowsPlatform::wait_until(std::uint64_t deadline, bool stop_at_key) {
-    for (;;) {
-        check_closed();
-        if (stop_at_key && !keys_.empty()) return;
-        const std::uint64_t now = GetTickCount64();
-        settle_title(now);
-        if (now >= deadline) return;
-        present();
-        std::uint64_t wake = deadline;
-        if (const auto blink = window_.next_change(now)) wake = std::min(wake, *blink);
-        if (title_.until()) wake = std::min(wake, std::max(*title_.until(), now + 1));
-        // With nothing to wake for, the wait has no timeout at all.
-        constexpr std::uint64_t longest_timeout = 24ULL * 3600 * 1000;
-        const DWORD timeout = wake == no_deadline
-                                  ? INFINITE
-                                  : static_cast<DWORD>(std::clamp<std::uint64_t>(wake - now, 1, longest_timeout));
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
-        take_pending_messages();
-    }
-}
-
-void WindowsPlatform::take_pending_messages() {
+void WindowsPlatform::take_pending_events() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
         if (message.message == WM_QUIT) {
-            closed_ = true;
+            close();
             continue;
         }
         TranslateMessage(&message);
@@ -93,15 +40,9 @@ void WindowsPlatform::take_pending_messages() {
     }
 }
 
-void WindowsPlatform::check_closed() const {
-    if (closed_) throw WindowClosed{};
-}
-
-void WindowsPlatform::queue(std::string key) { (void)keys_.push(std::move(key)); }
-
 std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_CLOSE: closed_ = true; return 0;
+        case WM_CLOSE: close(); return 0;
         case WM_SIZE:
             // Drawn at once, also while Windows drags the window's edge in a loop of its own.
             if (ready_) present();
@@ -147,27 +88,6 @@ std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPAR
         }
         default: return std::nullopt;
     }
-}
-
-void WindowsPlatform::save_screenshot() {
-    present();
-    tell(pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window_.picture()); }));
-}
-
-void WindowsPlatform::tell(const std::string& message) { window_.set_title(title_.show(message, GetTickCount64())); }
-
-void WindowsPlatform::settle_title(std::uint64_t now) {
-    if (title_.ends(now)) window_.set_title(title_.resting());
-}
-
-void WindowsPlatform::show_beside(const std::string& line) {
-    if (const auto title = title_.beside(line)) window_.set_title(*title);
-}
-
-void WindowsPlatform::play_by(RuleSet rules) {
-    rules_ = rules;
-    title_ = TitleMessage(rules == RuleSet::modern);
-    if (rules == RuleSet::modern) window_.set_title(title_.resting());
 }
 
 }  // namespace sapperon::windows

@@ -2,8 +2,10 @@
 // pause, and the figures each game ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_statistics.hpp"
@@ -70,6 +72,26 @@ TEST_F(ModernTest, TheSameRandomNumbersDealTheSameBoard) {
         mines = mine_cells();
     }
     EXPECT_EQ(dealt[0], dealt[1]);
+}
+
+TEST_F(ModernTest, ABoardThatMayNeedAGuessIsSaidToBeOne) {
+    // The densest board, 30 x 21 with 157 mines, from its middle: with these
+    // random numbers the dealer finds no board that needs no guess, with those it does.
+    platform.voice = true;
+    for (const auto& [seed, may_need_guess] : {std::pair{8, true}, std::pair{0, false}}) {
+        random_board(30, 21, 157);
+        platform.random().seed(seed);
+        platform.said.clear();
+        platform.beside.clear();
+        go_to(11, 16);
+        press(keys::enter);
+        EXPECT_FALSE(play());
+        EXPECT_EQ(game.may_need_guess, may_need_guess);
+        const auto& said = platform.said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), "this board may need a guess"), may_need_guess ? 1 : 0);
+        EXPECT_EQ(platform.beside.back() == "this board may need a guess", may_need_guess);
+        EXPECT_EQ(game.board.field.content[game.board.cursor_cell()], 0) << "the first Enter is safe either way";
+    }
 }
 
 TEST_F(ModernTest, MinesATestFixedAreUsedAsTheyAre) {
@@ -140,7 +162,8 @@ TEST(GameStatistics, TextAndPhrase) {
     const GameStatistics statistics{5, 2, 5000, 3};
     EXPECT_EQ(statistics_text(statistics), "3BV 5, 3BV solved 2, 3BV/s 0.40, efficiency 67%");
     EXPECT_EQ(statistics_phrase(statistics), "3BV 5, 3BV solved 2, 0.40 3BV per second, efficiency 67 percent");
-    EXPECT_EQ(statistics_text({1, 0, 0, 0}), "3BV 1, 3BV solved 0, 3BV/s 0.00, efficiency 0%");
+    EXPECT_EQ(statistics_text({1, 0, 0, 0}), "3BV 1, 3BV solved 0, efficiency 0%") << "no time passed";
+    EXPECT_EQ(statistics_phrase({2, 1, 3, 1}), "3BV 2, 3BV solved 1, 333.33 3BV per second, efficiency 100 percent");
 }
 
 TEST_F(ModernTest, TheFiguresOfAGameGoBesideThePictureIntoSpeechAndTheRecord) {

@@ -1,5 +1,6 @@
 // Pads on the desktop, through SDL's virtual joysticks: no hardware needed.  The
-// window is SDL's off-screen one; the pads are read exactly as real ones are.
+// window is SDL's off-screen one; the pads are read exactly as real ones are, on
+// a clock of the test's own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +57,23 @@ private:
     SDL_Joystick* joystick_ = nullptr;
 };
 
+// The SDL platform on a clock that moves only when the game waits: a wait takes
+// no real time but moves the clock to its end, and SDL's events (the pads') are
+// taken after it as after a real one.
+class PadPlatform : public SdlPlatform {
+public:
+    using SdlPlatform::SdlPlatform;
+    std::uint64_t now = 0;
+
+protected:
+    std::uint64_t ticks() override { return now; }
+    int milliseconds_to_next_second() override { return static_cast<int>(1000 - now % 1000); }
+    void wait_for_events(std::optional<std::uint64_t> timeout_ms) override {
+        if (!timeout_ms) throw std::runtime_error("the game waits for a key that no pad gives");
+        now += *timeout_ms;
+    }
+};
+
 class GamepadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
@@ -77,8 +95,8 @@ protected:
     // Every key that arrives within the given time.
     std::vector<std::string> keys_for(std::uint64_t milliseconds) {
         std::vector<std::string> keys;
-        const std::uint64_t end = SDL_GetTicks64() + milliseconds;
-        while (SDL_GetTicks64() < end) {
+        const std::uint64_t end = platform.now + milliseconds;
+        while (platform.now < end) {
             std::string key = poll();
             if (!key.empty()) keys.push_back(std::move(key));
         }
@@ -99,7 +117,7 @@ protected:
     }
 
     PosixFileSystem files;
-    SdlPlatform platform{files, CommandLine{}, std::string()};
+    PadPlatform platform{files, CommandLine{}, std::string()};
 };
 
 TEST_F(GamepadTest, EveryButtonGivesTheKeyboardsKey) {
@@ -141,25 +159,22 @@ TEST_F(GamepadTest, AHeldDirectionRepeatsUntilLetGo) {
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     const std::uint64_t held_for = 1200;
     std::vector<std::uint64_t> arrivals;
-    const std::uint64_t end = SDL_GetTicks64() + held_for;
-    while (SDL_GetTicks64() < end) {
-        const std::string key = platform.poll_key();
+    const std::uint64_t start = platform.now;
+    const std::uint64_t end = start + held_for;
+    while (platform.now < end) {
+        const std::string key = platform.poll_key();  // the clock unwatched: only the repeat wakes it
         if (key.empty()) continue;
         EXPECT_EQ(key, keys::right);
-        arrivals.push_back(SDL_GetTicks64());
+        arrivals.push_back(platform.now);
     }
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-    // One key, then a repeat after the delay and every interval after that (and
-    // one more, if the last poll ran past the time).  A busy machine may deliver
-    // them late, never early or more often.
-    const int most = 3 + static_cast<int>((held_for - key_repeat_delay_ms) / key_repeat_interval_ms);
-    // Measured from the first key: a repeat that came late is followed by the
-    // next one on time, so two repeats may come closer than the interval.
-    const std::uint64_t slack = 50;
+    // One key at once, then a repeat after the delay and every interval after
+    // that, for as long as it is held.
     ASSERT_GE(arrivals.size(), 3U);
-    EXPECT_LE(static_cast<int>(arrivals.size()), most);
+    EXPECT_EQ(arrivals[0], start);
     for (std::size_t i = 1; i < arrivals.size(); ++i)
-        EXPECT_GE(arrivals[i] - arrivals[0], key_repeat_delay_ms + (i - 1) * key_repeat_interval_ms - slack);
+        EXPECT_EQ(arrivals[i] - start, key_repeat_delay_ms + (i - 1) * key_repeat_interval_ms) << i;
+    EXPECT_GT(arrivals.back() + key_repeat_interval_ms, end);
     EXPECT_EQ(keys_for(300), std::vector<std::string>{});
 }
 
@@ -182,9 +197,9 @@ TEST_F(GamepadTest, APadUnpluggedAndPluggedInAgainStillWorks) {
 }
 
 // The pad moves the real main menu and takes its entry.
-class MenuPlatform : public SdlPlatform {
+class MenuPlatform : public PadPlatform {
 public:
-    using SdlPlatform::SdlPlatform;
+    using PadPlatform::PadPlatform;
     std::function<void()> before_poll;
     std::string poll_key() override {
         if (before_poll) before_poll();
@@ -200,17 +215,17 @@ TEST(GamepadMenu, TheDpadMovesTheMenuAndATakesTheEntry) {
     std::unique_ptr<VirtualPad> pad;
     int filled_before = -1;
     std::uint64_t plugged_at = 0;
-    const std::uint64_t give_up = SDL_GetTicks64() + 10000;
+    const std::uint64_t give_up = 10000;
     platform.before_poll = [&] {
         // Nothing on the menu reads the clock, so its polls wait for a key alone;
         // a look at the clock here ends each by the next second, to come back here.
         (void)platform.local_time();
-        if (SDL_GetTicks64() > give_up) throw std::runtime_error("the menu did not follow the pad");
+        if (platform.now > give_up) throw std::runtime_error("the menu did not follow the pad");
         if (!pad) {
             pad = std::make_unique<VirtualPad>();
             filled_before = platform.graphics().at(240, 186 + 48);
-            plugged_at = SDL_GetTicks64();
-        } else if (SDL_GetTicks64() < plugged_at + 50) {
+            plugged_at = platform.now;
+        } else if (platform.now < plugged_at + 50) {
             // The game sees the pad come.
         } else if (program.menu_selection == 0) {
             pad->button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);

@@ -366,3 +366,27 @@ test('the page as it ships takes no mines from its address', async (t) => {
   assert.notEqual(await page.evaluate(() => window.sapperonScreen.graphicsText(160, 472, 3)), ' 0 ', 'not won');
   assert.deepEqual(fileEntries(await storedBytes(page)), []);
 });
+
+test('modern rules keep tables of their own, and the page says which rules are on', async (t) => {
+  const page = await openTab(t, await newProfile(t), '?rules=modern&mines=' + WINNING.EASY.mines);
+  assert.equal(await page.title(), 'SAPPERON - modern rules');
+  assert.ok(await page.isChecked('#modern'));
+  const classic = await storedValue(page);  // as the start-up prepared it
+  await winAndTypeName(page, 'EASY', 'Modern');
+  assert.match(await message(page), /^3BV 1, 3BV solved 1, 3BV\/s [0-9.]+, efficiency 100%$/);
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 204, 8, 'MODERN RULES HIGHSCORES EASY');
+  assert.equal(await storedValue(page), classic, 'SAPPERON.HIG as it was');
+  const modern = Buffer.from(await page.evaluate(() => localStorage.getItem('MODERN.HIG')), 'base64');
+  assert.deepEqual(fileEntries(modern).map((entry) => entry.split('|')[2]), ['Modern']);
+
+  await page.click('#export');
+  await until(page, () => document.getElementById('message').textContent.startsWith('Exported'));
+  assert.equal(await message(page), 'Exported the modern rules\u2019 highscores (MODERN.HIG).');
+
+  // Off again: classic from the next game on, and kept.
+  await page.click('#modern');
+  assert.equal(await message(page), 'Classic rules from the next game on.');
+  assert.equal(await page.evaluate(() => localStorage.getItem('sapperon-rules')), 'classic');
+  assert.equal(await page.title(), 'SAPPERON');
+});

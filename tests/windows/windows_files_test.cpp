@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,15 +108,18 @@ TEST_F(WindowsFiles, TwoGamesSharingTheFileKeepEachOthersSaves) {
 TEST_F(WindowsFiles, ASaveWaitsWhileAnotherGameHoldsTheLock) {
     auto file = files.open(file_name);
     const std::wstring wide = std::filesystem::path(path).wstring();
-    bool released = false;
+    std::atomic<bool> released = false;
+    std::latch held(1);
     std::thread other([&] {
         FileLock lock(wide);
         lock.acquire();
+        held.count_down();
+        // Held long enough that a save which did not wait would end inside it.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         released = true;
         lock.release();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    held.wait();
     file->write(1, std::vector<Record>{record_of(7)});
     EXPECT_TRUE(released);
     other.join();
@@ -129,13 +133,18 @@ TEST_F(WindowsFiles, AHoldKeepsOtherGamesOutUntilItsRelease) {
     file->hold(FileHold::exclusive);
     file->hold(FileHold::exclusive);  // held once, however often asked
     file->write(1, std::vector<Record>{record_of(1)});
-    bool released = false;
+    std::atomic<bool> released = false;
     Record seen{};
+    std::latch reading(1);
     std::thread other([&] {
         WindowsFileSystem other_files{directory.path()};
         auto other_file = other_files.open(file_name);
+        reading.count_down();
         other_file->read(1, seen);
     });
+    // The other game's read has begun; the hold goes on long enough that a read
+    // which did not wait would end inside it.
+    reading.wait();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     file->write(1, std::vector<Record>{record_of(2)});
     released = true;

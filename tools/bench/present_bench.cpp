@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
     try {
         return sapperon::run(full_screen, rounds);
-    } catch (const sapperon::sdl::WindowError& error) {
+    } catch (const sapperon::WindowError& error) {
         std::fprintf(stderr, "present_bench: no window: %s\n", error.what());
         return 1;
     }

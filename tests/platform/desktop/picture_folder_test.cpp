@@ -126,7 +126,7 @@ TEST(PictureFolderTest, NoFolderOrNoFreeNumberIsSaid) {
 // and a game's replay and GIF share one number.
 TEST(PictureFolderTest, TwoGamesSavingAtOnceTakeNumbersOfTheirOwn) {
     const testing::TempDirectory directory;
-    constexpr int rounds = 40;
+    constexpr int rounds = 80;  // 40 of screenshots, 40 of games
     for (int round = 0; round < rounds; ++round) {
         int go[2];
         int told[2];
@@ -203,27 +203,6 @@ TEST(PictureFolderTest, TwoGamesSavingAtOnceTakeNumbersOfTheirOwn) {
     EXPECT_EQ(files, rounds / 2 * 2 + rounds / 2 * 4);
 }
 #endif
-
-TEST(TitleMessageTest, TheMessageStaysThreeSecondsAndEndsOnce) {
-    TitleMessage title;
-    EXPECT_EQ(title.show("sapperon-004.png saved", 1000), "SAPPERON - sapperon-004.png saved");
-    EXPECT_EQ(title.until(), 4000U);
-    EXPECT_FALSE(title.ends(3999));
-    EXPECT_TRUE(title.ends(4000));
-    EXPECT_FALSE(title.ends(5000));
-    EXPECT_EQ(title.until(), std::nullopt);
-}
-
-TEST(TitleMessageTest, TheLineBesideThePictureFollowsTheGamesOwnTitle) {
-    TitleMessage title(true);
-    EXPECT_EQ(title.resting(), "SAPPERON - modern rules");
-    EXPECT_EQ(title.beside("3BV 5"), "SAPPERON - modern rules - 3BV 5");
-    EXPECT_EQ(title.show("sapperon-004.png saved", 0), "SAPPERON - modern rules - sapperon-004.png saved");
-    EXPECT_EQ(title.beside(""), std::nullopt) << "the message stays its three seconds";
-    EXPECT_TRUE(title.ends(3000));
-    EXPECT_EQ(title.resting(), "SAPPERON - modern rules");
-    EXPECT_EQ(TitleMessage().beside("3BV 5"), "SAPPERON - 3BV 5");
-}
 
 }  // namespace
 }  // namespace sapperon
