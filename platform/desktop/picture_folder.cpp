@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/digits.hpp"
+#include "platform/os/outside_text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -125,7 +126,7 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
     const Saved saved = save({{".png", write_png}});
     if (saved.stem) return file_name(*saved.stem + ".png") + " saved";
     if (!saved.failed_ending.empty()) {
-        std::fprintf(stderr, "sapperon: cannot write a screenshot in %s\n", folder_.c_str());
+        std::fprintf(stderr, "sapperon: cannot write a screenshot in %s\n", escaped(folder_).c_str());
         return "the screenshot could not be saved";
     }
     std::fputs("sapperon: no free name for a screenshot\n", stderr);
