@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/pc/png_file.hpp"
+
 namespace sapperon {
 
 std::string TitleMessage::show(const std::string& message, std::uint64_t now_ms) {

@@ -33,13 +33,13 @@ void run_program(sapperon::Platform& platform) { sapperon::run_program(platform)
 #ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
     using sapperon::escaped;
-    const auto replay = sapperon::read_outside_text(replay_path, sapperon::headless::max_replay_bytes, "replay");
+    const auto replay = sapperon::read_outside_text(replay_path, sapperon::replay::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::cerr << escaped(replay.problem) << '\n';
         return 2;
     }
-    auto filmed = sapperon::headless::film_replay(replay.text, replay_path, run_program);
-    if (const auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) {
+    auto filmed = sapperon::replay::film_replay(replay.text, replay_path, run_program);
+    if (const auto* errors = std::get_if<sapperon::replay::ReplayErrors>(&filmed)) {
         for (const auto& message : errors->messages) std::cerr << escaped(message) << '\n';
         return 2;
     }

@@ -8,7 +8,10 @@
 #include "platform/replay/memory_files.hpp"
 #include "platform/replay/run_to_stop.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
+
+// Replays are scripts of the headless driver, played on the headless platform.
+using namespace headless;
 
 namespace {
 
@@ -439,4 +442,4 @@ Film film_own_replay(std::string_view text, const std::string& name, void (*prog
     return film_of(*lines, text, name, program, files, errors);
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

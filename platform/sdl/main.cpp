@@ -20,15 +20,15 @@ namespace {
 // A replay played on the headless platform, as sapperon-headless plays it.
 std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std::string& text,
                                                                       const std::string& name) {
-    auto filmed = sapperon::headless::film_replay(text, name, [](sapperon::Platform& p) { sapperon::run_program(p); });
-    if (auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) return std::move(errors->messages);
+    auto filmed = sapperon::replay::film_replay(text, name, [](sapperon::Platform& p) { sapperon::run_program(p); });
+    if (auto* errors = std::get_if<sapperon::replay::ReplayErrors>(&filmed)) return std::move(errors->messages);
     return std::get<sapperon::Film>(std::move(filmed));
 }
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
 int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
     using sapperon::escaped;
-    const auto replay = sapperon::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
+    const auto replay = sapperon::read_outside_text(path, sapperon::replay::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::fprintf(stderr, "sapperon: %s\n", escaped(replay.problem).c_str());
         return 2;

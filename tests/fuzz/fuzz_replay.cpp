@@ -23,6 +23,7 @@ namespace {
 
 using namespace sapperon;
 using namespace sapperon::headless;
+using namespace sapperon::replay;
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "replay: %s\n", what);

@@ -16,8 +16,10 @@
 #include "shell/run_program.hpp"
 #include "tests/support/temp_directory.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 namespace {
+
+using namespace headless;
 
 using Picture = std::vector<std::uint8_t>;  // 640x480 palette indices
 
@@ -323,4 +325,4 @@ TEST_P(GifOfAReplay, ShowsTheDriversPicturesAtTheirTimesWithPausesShortened) {
 INSTANTIATE_TEST_SUITE_P(Scales, GifOfAReplay, ::testing::Values(1, 2));
 
 }  // namespace
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay
