@@ -73,8 +73,20 @@ FolderAccess system_folder_access() {
 }
 #endif
 
-PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access)
-    : folder_(std::move(folder)), separator_(separator), access_(std::move(access)) {}
+PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access, std::string shown_as)
+    : folder_(std::move(folder)),
+      shown_(shown_as.empty() ? folder_ : std::move(shown_as)),
+      separator_(separator),
+      access_(std::move(access)) {}
+
+std::string shown_path(const std::string& path, const std::string& home) {
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (base.empty() || base == "/" || !path.starts_with(base)) return path;
+    if (path.size() == base.size()) return "~";
+    if (path[base.size()] != '/') return path;
+    return "~" + path.substr(base.size());
+}
 
 std::string PictureFolder::stem(int number) const {
     const std::string digits = decimal(number);
@@ -133,7 +145,7 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
         return "no folder to save a screenshot in";
     }
     const Saved saved = save({{".png", write_png}});
-    if (saved.stem) return file_name(*saved.stem + ".png") + " saved";
+    if (saved.stem) return file_name(*saved.stem + ".png") + " saved in " + shown_;
     if (!saved.failed_ending.empty()) {
         std::fprintf(stderr, "sapperon: cannot write a screenshot in %s\n", escaped(folder_).c_str());
         return "the screenshot could not be saved";
