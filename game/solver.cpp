@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-// Every table is a std::vector<int>, and the border's search needs no sort and no
-// sets: the browser downloads this code, so it is kept to a few kilobytes.
+// The tables are ints in one block of memory, and the border's search needs no
+// sort and no sets: the browser downloads this code, so it is kept small.
 
 namespace sapperon {
 
@@ -29,47 +29,124 @@ struct Solver::Work {
     int width = 0;
     int height = 0;
     int cells = 0;
-    std::vector<int> neighbours;  // 8 a cell, the first neighbour_count of them used, ascending
-    std::vector<int> neighbour_count, row, column;
-
-    // The board and what the player knows of it.
-    std::vector<int> mined, value, square, covered_around, flags_around;
+    // What the player knows, in counts: the mines, those flagged, the safe squares
+    // still covered; how full the lists below are.
     int mine_total = 0;
     int flags = 0;
     int safe_left = 0;
-
-    // Numbers to look at again: for the single-number rule, for the pair rule.
-    std::vector<int> todo, changed, is_changed;
-
+    int todo_size = 0;
+    int changed_size = 0;
+    int constraints = 0;
+    int variables = 0;
+    int interior_size = 0;
+    int parts = 0;
+    // The work done and allowed, in steps.
     std::int64_t spent = 0;
     std::int64_t budget = 0;
     bool out_of_work = false;
 
+    // Every table below lives in `memory`, laid out by shape(): one allocation,
+    // and no code to grow a list (each has room for the most it can hold).
+    std::vector<int> memory;
+    int* neighbours = nullptr;  // 8 a cell, the first neighbour_count of them used, ascending
+    int* neighbour_count = nullptr;
+    int* row = nullptr;
+    int* column = nullptr;
+
+    // The board and what the player knows of it.
+    int* mined = nullptr;
+    int* value = nullptr;
+    int* square = nullptr;
+    int* covered_around = nullptr;
+    int* flags_around = nullptr;
+
+    // Numbers to look at again: for the single-number rule (a stack), for the
+    // pair rule (a stack without repeats).
+    int* todo = nullptr;
+    int* changed = nullptr;
+    int* is_changed = nullptr;
+
     // The whole border.  Constraints: the numbers that still lack squares.
     // Variables: the covered squares beside them, those beside the same numbers
     // together (they are alike: only how many of them are mines matters).
-    std::vector<int> constraint_of, constraint_need;                       // per cell (-1: none), per constraint
-    std::vector<int> variable_of;                                          // per cell, -1 for none
-    std::vector<int> variable_size, variable_count, variable_constraints;  // 8 a variable, padded with -1
-    std::vector<int> same_first, first_variable;              // variables by their first constraint, as linked lists
-    std::vector<int> constraint_start, constraint_variables;  // each constraint's variables
-    std::vector<int> interior;                                // covered squares beside no number
+    int* constraint_of = nullptr;  // per cell, -1 for none
+    int* constraint_need = nullptr;
+    int* variable_of = nullptr;  // per cell, -1 for none
+    int* variable_size = nullptr;
+    int* variable_count = nullptr;
+    int* variable_constraints = nullptr;  // 8 a variable, padded with -1
+    int* same_first = nullptr;            // variables by their first constraint, as linked lists
+    int* first_variable = nullptr;
+    int* constraint_start = nullptr;  // each constraint's variables, one list after another
+    int* constraint_variables = nullptr;
+    int* interior = nullptr;  // covered squares beside no number
     // Components (variables joined through their constraints), one after another.
-    std::vector<int> order, placed, component_start, component_capacity, counts_at, seen_at;
-    std::vector<int> counts;                // per component, mine count k -> possible
+    int* order = nullptr;
+    int* placed = nullptr;
+    int* component_start = nullptr;
+    int* component_capacity = nullptr;
+    int* counts_at = nullptr;
+    int* seen_at = nullptr;
+    int* counts = nullptr;  // per component, mine count k -> possible
+    int* sum = nullptr;
+    int* room = nullptr;
+    int* count = nullptr;
+    int* tried = nullptr;
+    int* highest = nullptr;
+    int* decision = nullptr;
+    int* others_below = nullptr;
+    // These may need more than a few entries a cell.
     std::vector<int> seen_mine, seen_safe;  // per component, [k * size + position]
-    std::vector<int> sum, room, count, tried, highest, decision;
-    std::vector<int> before, after, others_below;
+    std::vector<int> before, after;
 
     void shape(int w, int h) {
         if (w == width && h == height) return;
         width = w;
         height = h;
         cells = w * h;
-        neighbours.assign(static_cast<std::size_t>(cells) * 8, 0);
-        neighbour_count.assign(cells, 0);
-        row.assign(cells, 0);
-        column.assign(cells, 0);
+        memory.assign(static_cast<std::size_t>(cells) * 72 + 16, 0);  // 67 entries a cell and 5 are taken below
+        int* next = memory.data();
+        auto take = [&](int entries) {
+            int* table = next;
+            next += entries;
+            return table;
+        };
+        for (int** table : {&neighbour_count,
+                            &row,
+                            &column,
+                            &mined,
+                            &value,
+                            &square,
+                            &covered_around,
+                            &flags_around,
+                            &changed,
+                            &is_changed,
+                            &constraint_of,
+                            &constraint_need,
+                            &variable_of,
+                            &variable_size,
+                            &variable_count,
+                            &same_first,
+                            &first_variable,
+                            &interior,
+                            &order,
+                            &placed,
+                            &component_capacity,
+                            &counts_at,
+                            &seen_at,
+                            &sum,
+                            &room,
+                            &count,
+                            &tried,
+                            &highest,
+                            &decision})
+            *table = take(cells);
+        for (int** table : {&constraint_start, &component_start}) *table = take(cells + 1);
+        for (int** table : {&neighbours, &variable_constraints, &constraint_variables}) *table = take(cells * 8);
+        todo = take(cells * 9);
+        counts = take(cells * 2 + 1);
+        others_below = take(cells + 2);
+        assert(next <= memory.data() + memory.size());
         for (int n = 0; n < cells; ++n) {
             const int r = n / w;
             const int c = n % w;
@@ -94,7 +171,7 @@ struct Solver::Work {
     void mark_changed(int n) {
         if (is_changed[n]) return;
         is_changed[n] = 1;
-        changed.push_back(n);
+        changed[changed_size++] = n;
     }
 
     // Opens n (proven safe) or flags it (proven a mine): its numbered neighbours
@@ -106,7 +183,7 @@ struct Solver::Work {
             ++flags;
         } else {
             --safe_left;
-            todo.push_back(n);
+            todo[todo_size++] = n;
             mark_changed(n);
         }
         for (int i = 0; i < neighbour_count[n]; ++i) {
@@ -114,7 +191,7 @@ struct Solver::Work {
             --covered_around[m];
             if (mine) ++flags_around[m];
             if (square[m] == open) {
-                todo.push_back(m);
+                todo[todo_size++] = m;
                 mark_changed(m);
             }
         }
@@ -122,9 +199,8 @@ struct Solver::Work {
 
     // The single-number rule until it has nothing more to say.
     void single_numbers() {
-        while (!todo.empty() && spend(1)) {
-            const int n = todo.back();
-            todo.pop_back();
+        while (todo_size > 0 && spend(1)) {
+            const int n = todo[--todo_size];
             if (square[n] != open || covered_around[n] == 0) continue;
             const int lacking = value[n] - flags_around[n];
             if (lacking != 0 && lacking != covered_around[n]) continue;
@@ -171,9 +247,8 @@ struct Solver::Work {
     }
 
     bool pairs() {
-        while (!changed.empty()) {
-            const int a = changed.back();
-            changed.pop_back();
+        while (changed_size > 0) {
+            const int a = changed[--changed_size];
             is_changed[a] = 0;
             if (square[a] != open || covered_around[a] == 0) continue;
             for (int dr = -2; dr <= 2; ++dr) {
@@ -277,21 +352,17 @@ struct Solver::Work {
 };
 
 void Solver::Work::find_variables() {
-    constraint_of.assign(cells, -1);
-    constraint_need.clear();
+    constraints = 0;
     for (int n = 0; n < cells; ++n) {
+        constraint_of[n] = -1;
+        variable_of[n] = -1;
         if (square[n] != open || covered_around[n] == 0) continue;
-        constraint_of[n] = static_cast<int>(constraint_need.size());
-        constraint_need.push_back(value[n] - flags_around[n]);
+        constraint_of[n] = constraints;
+        constraint_need[constraints++] = value[n] - flags_around[n];
     }
-    const int constraints = static_cast<int>(constraint_need.size());
-    first_variable.assign(constraints, -1);
-    variable_of.assign(cells, -1);
-    variable_size.clear();
-    variable_count.clear();
-    variable_constraints.clear();
-    same_first.clear();
-    interior.clear();
+    std::fill_n(first_variable, constraints, -1);
+    variables = 0;
+    interior_size = 0;
     for (int n = 0; n < cells; ++n) {
         if (square[n] != covered) continue;
         // The numbers beside n, ascending (the neighbours are).
@@ -301,59 +372,51 @@ void Solver::Work::find_variables() {
         for (int i = 0; i < neighbour_count[n]; ++i)
             if (constraint_of[neighbour(n, i)] >= 0) touched[k++] = constraint_of[neighbour(n, i)];
         if (k == 0) {
-            interior.push_back(n);
+            interior[interior_size++] = n;
             continue;
         }
         // A variable beside the same numbers has the same first one.
         int v = first_variable[touched[0]];
-        while (v >= 0 && !(variable_count[v] == k &&
-                           std::equal(touched.begin(), touched.end(),
-                                      variable_constraints.begin() + static_cast<std::ptrdiff_t>(v) * 8)))
+        while (v >= 0 &&
+               !std::equal(touched.begin(), touched.end(), variable_constraints + static_cast<std::ptrdiff_t>(v) * 8))
             v = same_first[v];
         if (v < 0) {
-            v = static_cast<int>(variable_size.size());
-            variable_size.push_back(0);
-            variable_count.push_back(k);
-            variable_constraints.insert(variable_constraints.end(), touched.begin(), touched.end());
-            same_first.push_back(first_variable[touched[0]]);
+            v = variables++;
+            variable_size[v] = 0;
+            variable_count[v] = k;
+            std::copy(touched.begin(), touched.end(), variable_constraints + static_cast<std::ptrdiff_t>(v) * 8);
+            same_first[v] = first_variable[touched[0]];
             first_variable[touched[0]] = v;
         }
         ++variable_size[v];
         variable_of[n] = v;
     }
     // Each constraint's variables, one list after another.
-    constraint_start.assign(constraints + 1, 0);
-    const int variables = static_cast<int>(variable_size.size());
+    std::fill_n(constraint_start, constraints + 1, 0);
     for (int v = 0; v < variables; ++v)
         for (int i = 0; i < variable_count[v]; ++i) ++constraint_start[variable_constraints[8 * v + i] + 1];
     for (int c = 0; c < constraints; ++c) constraint_start[c + 1] += constraint_start[c];
-    constraint_variables.assign(constraint_start[constraints], 0);
-    std::vector<int>& filled = sum;  // the next free place of each constraint's list
-    filled.assign(constraint_start.begin(), constraint_start.end() - 1);
+    int* filled = sum;  // the next free place of each constraint's list
+    std::copy_n(constraint_start, constraints, filled);
     for (int v = 0; v < variables; ++v)
         for (int i = 0; i < variable_count[v]; ++i) constraint_variables[filled[variable_constraints[8 * v + i]]++] = v;
 }
 
 void Solver::Work::find_components() {
-    const int variables = static_cast<int>(variable_size.size());
-    const int constraints = static_cast<int>(constraint_need.size());
-    order.clear();
-    placed.assign(variables, 0);
-    component_start.clear();
-    component_capacity.clear();
-    counts_at.clear();
-    seen_at.clear();
+    int ordered = 0;
+    std::fill_n(placed, variables, 0);
+    parts = 0;
     int counts_size = 0;
     int seen_size = 0;
     for (int v = 0; v < variables; ++v) {
         if (placed[v]) continue;
         // Breadth first from v through the numbers, so that each number's
         // variables come close together in the search and it closes early.
-        const int start = static_cast<int>(order.size());
-        order.push_back(v);
+        const int start = ordered;
+        order[ordered++] = v;
         placed[v] = 1;
         int capacity = 0;
-        for (std::size_t next = start; next < order.size(); ++next) {
+        for (int next = start; next < ordered; ++next) {
             const int u = order[next];
             capacity += variable_size[u];
             for (int i = 0; i < variable_count[u]; ++i) {
@@ -361,35 +424,32 @@ void Solver::Work::find_components() {
                 for (int j = constraint_start[c]; j < constraint_start[c + 1]; ++j)
                     if (!placed[constraint_variables[j]]) {
                         placed[constraint_variables[j]] = 1;
-                        order.push_back(constraint_variables[j]);
+                        order[ordered++] = constraint_variables[j];
                     }
             }
         }
-        component_start.push_back(start);
-        component_capacity.push_back(capacity);
-        counts_at.push_back(counts_size);
-        seen_at.push_back(seen_size);
+        component_start[parts] = start;
+        component_capacity[parts] = capacity;
+        counts_at[parts] = counts_size;
+        seen_at[parts] = seen_size;
+        ++parts;
         counts_size += capacity + 1;
-        seen_size += (capacity + 1) * (static_cast<int>(order.size()) - start);
+        seen_size += (capacity + 1) * (ordered - start);
     }
-    component_start.push_back(static_cast<int>(order.size()));
-    counts.assign(counts_size, 0);
+    component_start[parts] = ordered;
+    std::fill_n(counts, counts_size, 0);
     seen_mine.assign(seen_size, 0);
     seen_safe.assign(seen_size, 0);
-    sum.assign(constraints, 0);
-    room.assign(constraints, 0);
+    std::fill_n(sum, constraints, 0);
+    std::fill_n(room, constraints, 0);
     for (int v = 0; v < variables; ++v)
         for (int i = 0; i < variable_count[v]; ++i) room[variable_constraints[8 * v + i]] += variable_size[v];
-    count.assign(variables, 0);
-    tried.assign(variables, 0);
-    highest.assign(variables, 0);
 }
 
 Step Solver::Work::whole_border() {
     find_variables();
     find_components();
     if (!spend(cells)) return Step::out_of_work;
-    const int parts = static_cast<int>(component_capacity.size());
     for (int p = 0; p < parts; ++p) {
         search(p, component_start[p], component_start[p + 1] - component_start[p]);
         if (out_of_work) return Step::out_of_work;
@@ -400,7 +460,6 @@ Step Solver::Work::whole_border() {
     // likewise for those from p on.
     const int left = mine_total - flags;
     const int sums = left + 1;
-    const int interior_size = static_cast<int>(interior.size());
     before.assign(static_cast<std::size_t>(parts + 1) * sums, 0);
     after.assign(static_cast<std::size_t>(parts + 1) * sums, 0);
     before[0] = 1;
@@ -419,8 +478,8 @@ Step Solver::Work::whole_border() {
     for (int p = parts - 1; p >= 0; --p) join(row_of(after, p + 1), p, row_of(after, p));
 
     bool progress = false;
-    decision.assign(variable_size.size(), unknown);
-    others_below.assign(sums + 1, 0);
+    std::fill_n(decision, variables, unknown);
+    others_below[0] = 0;
     for (int p = 0; p < parts; ++p) {
         // others_below[s]: how many mine counts below s the other components may hold.
         for (int s = 0; s <= left; ++s) {
@@ -458,7 +517,7 @@ Step Solver::Work::whole_border() {
                 ever_safe = ever_safe || left - s < interior_size;
             }
         if (!(ever_mine && ever_safe)) {
-            for (const int n : interior) settle(n, ever_mine);
+            for (int i = 0; i < interior_size; ++i) settle(interior[i], ever_mine);
             progress = true;
         }
     }
@@ -477,21 +536,22 @@ SolveOutcome Solver::solve(int width, int height, std::span<const int> mines, in
     Work& w = *work_;
     w.shape(width, height);
     const int cells = w.cells;
-    w.mined.assign(cells, 0);
+    std::fill_n(w.mined, cells, 0);
     for (const int n : mines)
         if (n >= 1 && n <= cells) w.mined[n - 1] = 1;
-    w.mine_total = static_cast<int>(std::count(w.mined.begin(), w.mined.end(), 1));
-    w.value.assign(cells, 0);
-    for (int n = 0; n < cells; ++n)
+    w.mine_total = static_cast<int>(std::count(w.mined, w.mined + cells, 1));
+    for (int n = 0; n < cells; ++n) {
+        w.value[n] = 0;
         for (int i = 0; i < w.neighbour_count[n]; ++i) w.value[n] += w.mined[w.neighbour(n, i)];
-    w.square.assign(cells, covered);
-    w.covered_around = w.neighbour_count;
-    w.flags_around.assign(cells, 0);
+        w.square[n] = covered;
+        w.covered_around[n] = w.neighbour_count[n];
+        w.flags_around[n] = 0;
+        w.is_changed[n] = 0;
+    }
     w.flags = 0;
     w.safe_left = cells - w.mine_total;
-    w.todo.clear();
-    w.changed.clear();
-    w.is_changed.assign(cells, 0);
+    w.todo_size = 0;
+    w.changed_size = 0;
     w.spent = 0;
     w.budget = work_budget;
     w.out_of_work = false;

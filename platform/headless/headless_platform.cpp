@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -14,45 +15,24 @@ namespace {
 
 constexpr std::int64_t per_day = 86'400 * VirtualClock::per_second;
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back
-// (eras of 400 years, years counted from March so that the leap day comes last).
-std::int64_t days_from_date(int year, int month, int day) {
-    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t year_of_era = y - era * 400;
-    const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468;
-}
-
-void date_from_days(std::int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t day_of_era = days - era * 146097;
-    const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const std::int64_t m = (5 * day_of_year + 2) / 153;
-    day = static_cast<int>(day_of_year - (153 * m + 2) / 5 + 1);
-    month = static_cast<int>(m < 10 ? m + 3 : m - 9);
-    year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
-}
-
 // Stops the run with exit status 2 and the pieces joined as its message.
 [[noreturn]] void stop_run(std::initializer_list<std::string_view> pieces) { throw ProgramStopped{2, joined(pieces)}; }
 
 }  // namespace
 
 bool valid_date(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    static constexpr int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= month_days[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (year < 1 || year > 9999 || month < 1 || day < 1) return false;
+    return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                       std::chrono::day{static_cast<unsigned>(day)}}
+        .ok();
 }
 
 bool VirtualClock::set(int year, int month, int day, int hour, int minute, int second) {
     const bool time_of_day = hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
     if (!valid_date(year, month, day) || !time_of_day) return false;
-    now_ = days_from_date(year, month, day) * per_day + ((hour * 60LL + minute) * 60 + second) * per_second;
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day)};
+    now_ = date.time_since_epoch().count() * per_day + ((hour * 60LL + minute) * 60 + second) * per_second;
     return true;
 }
 
@@ -63,8 +43,11 @@ LocalTime VirtualClock::local_time() const {
         of_day += per_day;
         --days;
     }
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
     LocalTime t;
-    date_from_days(days, t.year, t.month, t.day);
+    t.year = static_cast<int>(date.year());
+    t.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(date.day()));
     const std::int64_t seconds = of_day / per_second;
     t.hour = static_cast<int>(seconds / 3600);
     t.minute = static_cast<int>(seconds / 60 % 60);

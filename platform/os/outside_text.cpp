@@ -47,6 +47,12 @@ std::size_t printable_utf8_length(std::string_view text) {
 
 std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20); }
 
+// "NAME:LINE: " of the byte `at` of `text`, its line counted from 1.
+std::string where(std::string_view name, std::string_view text, std::size_t at) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    return std::string(name) + ":" + std::to_string(line) + ": ";
+}
+
 }  // namespace
 
 std::string outside_text_problem(std::string_view text, std::size_t limit, std::string_view kind,
@@ -59,12 +65,14 @@ std::string outside_text_problem(std::string_view text, std::size_t limit, std::
     if (bad != start.end()) {
         std::string what;
         append_escape(what, static_cast<std::uint8_t>(*bad));
-        return std::string(name) + ": this is not a " + std::string(kind) + ": byte " +
-               std::to_string(bad - start.begin() + 1) + " is " + what + ", not text";
+        const auto at = static_cast<std::size_t>(bad - start.begin());
+        return where(name, text, at) + "this is not a " + std::string(kind) + ": byte " + std::to_string(at + 1) +
+               " is " + what + ", not text";
     }
-    if (text.size() > limit)
-        return std::string(name) + ": a " + std::string(kind) + " is at most " + megabytes(limit) +
+    if (text.size() > limit) {
+        return where(name, text, limit) + "a " + std::string(kind) + " is at most " + megabytes(limit) +
                " MB; this file is larger";
+    }
     return {};
 }
 

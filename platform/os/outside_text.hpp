@@ -14,7 +14,9 @@ inline constexpr std::size_t text_check_bytes = 1024;
 
 struct OutsideText {
     std::string text;
-    std::string problem;  // "PATH: what is wrong", or empty when the file was read
+    // "PATH:LINE: what is wrong" (or "PATH: cannot read the KIND"), or empty when
+    // the file was read
+    std::string problem;
 };
 
 // Reads the file at `path`, at most `limit` bytes.  `kind` names what it should

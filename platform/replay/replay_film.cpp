@@ -8,7 +8,10 @@
 #include "platform/replay/memory_files.hpp"
 #include "platform/replay/run_to_stop.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
+
+// Replays are scripts of the headless driver, played on the headless platform.
+using namespace headless;
 
 namespace {
 
@@ -151,43 +154,52 @@ void add_at(ReplayErrors& errors, const std::string& name, int line, std::string
 
 namespace {
 
-// The lines of a script as a film runs them (the replay's parser lets no lines
-// through but mines, clock, wait and key lines).
-std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
-    std::vector<ReplayLine> lines;
-    lines.reserve(script.size());
-    for (ScriptLine& line : script) {
-        ReplayLine out;
-        out.number = line.number;
-        std::visit(
-            Overloaded{
-                [&](RulesLine& rules) {
-                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
-                },
-                [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
-                [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
-                [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
-                [&](KeyLine& key) {
-                    out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
-                },
-                [](auto&) {},
-            },
-            line.command);
-        lines.push_back(std::move(out));
-    }
-    return lines;
+// A line of a script as a film runs it (the replay's parser lets no lines
+// through but rules, mines, clock, wait and key lines).
+ReplayLine replay_line_of(ScriptLine&& line) {
+    ReplayLine out;
+    out.number = line.number;
+    std::visit(Overloaded{
+                   [&](RulesLine& rules) {
+                       out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
+                   },
+                   [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
+                   [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
+                   [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
+                   [&](KeyLine& key) {
+                       out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
+                   },
+                   [](auto&) {},
+               },
+               line.command);
+    return out;
 }
 
-struct LineProblem {
-    int line = 0;
-    std::string message;
+// What keeps lines from being a replay a game could give; its message is in
+// misplaced_message.  (Kept apart from the messages: the browser's reader of the
+// game's own replays needs only to know.)
+enum class Misplaced : std::uint8_t {
+    none,
+    rules,
+    mines,
+    second_mines,
+    second_clock,
+    waits,
+    keys,
+    lines,
+    no_mines,
+    no_clock
+};
+struct Misplacement {
+    Misplaced what = Misplaced::none;
+    int line = 0;  // 0 for what the whole replay lacks
 };
 
-// The first line that a replay may not hold where it stands, and why: a rules
-// line first if any, one mines line next (a modern game given up before its
-// first Enter has none), one clock line, at most max_replay_wait of waiting and
+// The first line that a replay may not hold where it stands: a rules line first
+// if any, one mines line next (a modern game given up before its first Enter
+// has none), one clock line, at most max_replay_wait of waiting and
 // max_replay_keys keys in all.
-std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines) {
+Misplacement first_misplaced(const std::vector<ReplayLine>& lines) {
     int mines_lines = 0;
     int clock_lines = 0;
     bool modern = false;
@@ -195,38 +207,54 @@ std::optional<LineProblem> first_misplaced(const std::vector<ReplayLine>& lines)
     std::int64_t keys = 0;
     for (const ReplayLine& line : lines) {
         const bool first = &line == &lines.front();
-        std::string_view problem;
+        Misplaced problem = Misplaced::none;
         switch (line.kind) {
             case ReplayLine::Kind::rules:
-                if (!first) problem = "the rules line comes first";
+                if (!first) problem = Misplaced::rules;
                 modern = line.value == 1;
                 break;
             case ReplayLine::Kind::mines:
-                if (++mines_lines > 1) problem = "a replay has one mines line";
+                if (++mines_lines > 1) problem = Misplaced::second_mines;
                 if (!first && !(&line == &lines[1] && lines.front().kind == ReplayLine::Kind::rules)) {
-                    problem = "the mines line comes first";
+                    problem = Misplaced::mines;
                 }
                 break;
             case ReplayLine::Kind::clock:
-                if (++clock_lines > 1) problem = "a replay has one clock line: the moment the game began";
+                if (++clock_lines > 1) problem = Misplaced::second_clock;
                 break;
             case ReplayLine::Kind::wait:
                 waited += line.value;  // (each wait is far below the limit: no overflow)
-                if (waited > max_replay_wait) problem = "a replay waits at most 3 hours in all";
+                if (waited > max_replay_wait) problem = Misplaced::waits;
                 break;
             case ReplayLine::Kind::key:
                 keys += line.value;
-                if (keys > max_replay_keys) {
-                    return LineProblem{line.number, joined({"a replay holds at most ", std::to_string(max_replay_keys),
-                                                            " keys, as many as three hours of a game can give"})};
-                }
+                if (keys > max_replay_keys) problem = Misplaced::keys;
                 break;
         }
-        if (!problem.empty()) return LineProblem{line.number, std::string(problem)};
+        if (problem != Misplaced::none) return {problem, line.number};
     }
-    if (mines_lines == 0 && !modern) return LineProblem{0, "the replay has no mines line"};
-    if (clock_lines == 0) return LineProblem{0, "the replay has no clock line"};
-    return std::nullopt;
+    if (mines_lines == 0 && !modern) return {Misplaced::no_mines, 0};
+    if (clock_lines == 0) return {Misplaced::no_clock, 0};
+    return {};
+}
+
+std::string misplaced_message(Misplaced what) {
+    switch (what) {
+        case Misplaced::rules: return "the rules line comes first";
+        case Misplaced::mines: return "the mines line comes first";
+        case Misplaced::second_mines: return "a replay has one mines line";
+        case Misplaced::second_clock: return "a replay has one clock line: the moment the game began";
+        case Misplaced::waits: return "a replay waits at most 3 hours in all";
+        case Misplaced::keys:
+            return joined({"a replay holds at most ", std::to_string(max_replay_keys),
+                           " keys, as many as three hours of a game can give"});
+        case Misplaced::lines:
+            return joined({"a replay has at most ", std::to_string(max_replay_lines), " lines, as a game's has"});
+        case Misplaced::no_mines: return "the replay has no mines line";
+        case Misplaced::no_clock: return "the replay has no clock line";
+        case Misplaced::none: break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -238,18 +266,38 @@ std::variant<std::vector<ReplayLine>, ReplayErrors> read_replay(std::string_view
             {name, ": a replay is at most ", std::to_string(max_replay_bytes >> 20), " MB; this file is larger"});
         return errors;
     }
-    ParsedScript script = parse_replay_lines(text);
-    std::vector<ReplayLine> lines = replay_lines(std::move(script.lines));
+    // Each line is kept only as the film runs it: the lines take memory by the
+    // file, no more.
+    struct Kept {
+        std::vector<ReplayLine> lines;
+        int first_too_many = 0;  // the number of the line past max_replay_lines
+    } kept;
+    kept.lines.reserve(
+        std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, max_replay_lines));
+    const std::optional<ScriptError> error = parse_replay_lines(
+        text,
+        [](void* taker, ScriptLine&& line) {
+            Kept& to = *static_cast<Kept*>(taker);
+            if (to.lines.size() < max_replay_lines) {
+                to.lines.push_back(replay_line_of(std::move(line)));
+            } else if (to.first_too_many == 0) {
+                to.first_too_many = line.number;
+            }
+        },
+        &kept);
+    std::vector<ReplayLine>& lines = kept.lines;
     // The first wrong line: one the lines before it make wrong, else the one that
-    // does not read.
-    std::optional<LineProblem> problem = first_misplaced(lines);
-    if (script.error && (!problem || problem->line == 0))
-        problem = LineProblem{script.error->line, script.error->message};
-    if (!problem) return lines;
-    if (problem->line == 0) {
-        add(errors, {name, ": ", problem->message});
+    // does not read, else what the whole replay lacks.
+    Misplacement misplaced = first_misplaced(lines);
+    if (misplaced.line == 0 && kept.first_too_many > 0) misplaced = {Misplaced::lines, kept.first_too_many};
+    if (misplaced.line > 0) {
+        add_at(errors, name, misplaced.line, misplaced_message(misplaced.what));
+    } else if (error) {
+        add_at(errors, name, error->line, error->message);
+    } else if (misplaced.what != Misplaced::none) {
+        add(errors, {name, ": ", misplaced_message(misplaced.what)});
     } else {
-        add_at(errors, name, problem->line, problem->message);
+        return lines;
     }
     return errors;
 }
@@ -365,10 +413,11 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
         if (line.empty() || line[0] == '#') continue;
+        if (lines.size() == max_replay_lines) return std::nullopt;
         lines.emplace_back().number = number;
         if (!read_own_line(line, lines.back())) return std::nullopt;
     }
-    if (first_misplaced(lines)) return std::nullopt;
+    if (first_misplaced(lines).what != Misplaced::none) return std::nullopt;
     return lines;
 }
 
@@ -393,4 +442,4 @@ Film film_own_replay(std::string_view text, const std::string& name, void (*prog
     return film_of(*lines, text, name, program, files, errors);
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

@@ -94,8 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             event.seconds = 0.5;
         } else if (b < 0xc0) {
             event.seconds = 2;
-        } else if (b < 0xc8) {
+        } else if (b < 0xc7) {
             event.seconds = 600;
+        } else if (b == 0xc7) {
+            event.other_rules = true;
         } else if (b < 0xe0) {
             // Characters above 126, as Alt and the number pad give them.
             event.key = std::string(1, static_cast<char>(0x80 + (b - 0xc8) * 5));

@@ -18,6 +18,7 @@ struct Event {
     double seconds = 0;      // how far the clock moves on before it
     std::string failing_op;  // when set, the next file operation of this kind fails
     int failure = 0;
+    bool other_rules = false;  // the other rule set from the next game on
 };
 
 [[noreturn]] inline void invariant_broken(const std::string& what) {
@@ -50,6 +51,7 @@ public:
         events.pop_front();
         advance(seconds_per_event + event.seconds);
         if (!event.failing_op.empty()) file_system.fail_next[event.failing_op] = event.failure;
+        if (event.other_rules) rules = rules == RuleSet::modern ? RuleSet::classic : RuleSet::modern;
         return event.key;
     }
 };

@@ -51,11 +51,14 @@ inline std::string broken_invariant(const Program& program, bool check_counts = 
     for (int n = cells + 1; n < minefield_entries; ++n)
         if (f.content[n] != 0 || f.uncovered[n] != 0 || f.mark[n] != 0)
             return "entry " + std::to_string(n) + " beyond the board was written";
-    if (mines != s.mines)
+    // A modern game has no mines until its first Enter, and nothing open before it.
+    const bool placed = program.game.mines_placed;
+    if (!placed && (mines != 0 || uncovered_cells != 0)) return "mines or open squares before the first Enter";
+    if (placed && mines != s.mines)
         return std::to_string(mines) + " mines on the board, " + std::to_string(s.mines) + " in the settings";
     if (uncovered_mines > 1) return "more than one mine uncovered";
     // Every uncovering lowers areas_left by one, the mine of a lost game included.
-    const int covered_safe = cells - mines - (uncovered_cells - uncovered_mines);
+    const int covered_safe = placed ? cells - mines - (uncovered_cells - uncovered_mines) : cells - s.mines;
     if (board.areas_left != covered_safe - uncovered_mines)
         return "areas_left " + std::to_string(board.areas_left) + " but " + std::to_string(covered_safe) +
                " safe cells covered and " + std::to_string(uncovered_mines) + " mine uncovered";

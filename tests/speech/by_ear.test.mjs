@@ -86,10 +86,12 @@ for (const level of levels) {
 
 // Modern boards, dealt at the first Enter in the middle of the board from the
 // game's own random numbers: each program started at another moment of the day
-// deals another board, and none of them needs a guess.
+// deals another board, and none of them needs a guess.  SAPPERON_BY_EAR_MODERN_BOARDS
+// ("5,2") plays fewer boards of each level.
+const [easyBoards, mediumBoards] = (process.env.SAPPERON_BY_EAR_MODERN_BOARDS || '50,20').split(',').map(Number);
 const modernLevels = [
-  { name: 'EASY', width: 9, height: 9, mines: 10, first: [5, 5], games: 50, choose: [] },
-  { name: 'MEDIUM', width: 16, height: 16, mines: 40, first: [8, 8], games: 20, choose: levels[1].choose },
+  { name: 'EASY', width: 9, height: 9, mines: 10, first: [5, 5], games: easyBoards, choose: [] },
+  { name: 'MEDIUM', width: 16, height: 16, mines: 40, first: [8, 8], games: mediumBoards, choose: levels[1].choose },
 ];
 
 for (const level of modernLevels) {

@@ -125,9 +125,10 @@ TEST(ScriptDriver, AHostileScriptIsRefusedInOneEscapedLine) {
         {late + "k\xC2\x9B"
                 "2J\xFF\xC3\xA9 x\n",
          "t.script:3: unknown command \"k\\xC2\\x9B2J\\xFF\xC3\xA9\"\n"},
-        {"\x1b]0;PWNED\x07\n", "t.script: this is not a script: byte 1 is \\x1B, not text\n"},
-        {"GIF89a\x80\x02\xe0\x01", "t.script: this is not a script: byte 8 is \\x02, not text\n"},
-        {std::string(max_script_bytes + 1, '#'), "t.script: a script is at most 4 MB; this file is larger\n"},
+        {"\x1b]0;PWNED\x07\n", "t.script:1: this is not a script: byte 1 is \\x1B, not text\n"},
+        {"GIF89a\x80\x02\xe0\x01", "t.script:1: this is not a script: byte 8 is \\x02, not text\n"},
+        {"mode\n\nbeeps\x1b", "t.script:3: this is not a script: byte 12 is \\x1B, not text\n"},
+        {std::string(max_script_bytes + 1, '#'), "t.script:1: a script is at most 4 MB; this file is larger\n"},
     };
     for (const Case& c : cases) {
         bool ran = false;

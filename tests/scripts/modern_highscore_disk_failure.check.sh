@@ -1,0 +1,3 @@
+set -euo pipefail
+cmp SAPPERON.HIG SAPPERON.BEFORE
+test ! -e MODERN.HIG
