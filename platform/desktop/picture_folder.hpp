@@ -32,8 +32,9 @@ struct FolderAccess {
 };
 
 // The access of the system the game is built for: exclusive moves with
-// renameat2(RENAME_NOREPLACE), else link(), on POSIX systems; MoveFileExW
-// without MOVEFILE_REPLACE_EXISTING on Windows.
+// renameat2(RENAME_NOREPLACE), else link(), else an exclusive create of the name
+// and a rename over it, on POSIX systems; MoveFileExW without
+// MOVEFILE_REPLACE_EXISTING on Windows.
 FolderAccess system_folder_access();
 
 class PictureFolder {
