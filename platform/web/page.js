@@ -454,10 +454,10 @@
   }
 
   let ending = false;  // the message line says how the last game ended
-  function say(message) {
+  const message = document.getElementById('message');
+  function say(text) {
     ending = false;
-    const line = document.getElementById('message');
-    if (line) line.textContent = message;
+    if (message) message.textContent = text;
   }
 
   // --- the rules ---------------------------------------------------------------------
@@ -595,7 +595,11 @@
   document.addEventListener('sapperon-said', (event) => {
     for (const phrase of event.detail) {
       const won = /^all mines found in (\d+) seconds?$/.exec(phrase);
-      if (won) say('Won in ' + won[1] + ' s \u2014 any key goes on');
+      if (won) {
+        // (after the game's figures, which the line keeps: modern rules give them)
+        const figures = message && /^3BV /.test(message.textContent) ? ' ' + message.textContent : '';
+        say('Won in ' + won[1] + ' s \u2014 any key goes on.' + figures);
+      }
       else if (/^mine! game lost/.test(phrase)) say('Lost \u2014 any key goes on');
       else continue;
       ending = true;
