@@ -342,7 +342,7 @@ test('modern rules keep tables of their own, and the page says which rules are o
   assert.ok(await page.isChecked('#modern'));
   const classic = await storedValue(page);  // as the start-up prepared it
   await winAndTypeName(page, 'EASY', 'Modern');
-  assert.match(await message(page), /^3BV 1, 3BV solved 1, 3BV\/s [0-9.]+, efficiency 100%$/);
+  assert.match(await message(page), /^Won in \d+ s \u2014 any key goes on \u00b7 3BV 1, 3BV solved 1, 3BV\/s [0-9.]+, efficiency 100%$/);
   await page.keyboard.press('Enter');
   await graphicsTextAt(page, 204, 8, 'MODERN RULES HIGHSCORES EASY');
   assert.equal(await storedValue(page), classic, 'SAPPERON.HIG as it was');
