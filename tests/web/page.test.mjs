@@ -56,18 +56,18 @@ test('a keyboard-only player tabs through every control and the tables and back 
 
     // Tab goes through the buttons to the tables.
     const order = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 6; i++) {
       await page.keyboard.press('Tab');
       order.push(await focused(page));
     }
-    assert.deepEqual(order.map((f) => f.name), ['export', 'import', 'save-game', 'fullscreen', 'summary']);
+    assert.deepEqual(order.map((f) => f.name), ['export', 'import', 'save-game', 'fullscreen', 'modern', 'summary']);
     assert.ok(order.every((f) => f.ring), 'every control shows a focus ring');
     // Enter acts on the focused control, not on the game.
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.getElementById('tables').open), true);
     await page.keyboard.press('Tab');
     assert.deepEqual(await focused(page), { name: 'tables-body', ring: true }, 'the open tables are reached');
-    for (let i = 0; i < 4; i++) await page.keyboard.press('Shift+Tab');
+    for (let i = 0; i < 5; i++) await page.keyboard.press('Shift+Tab');
     assert.equal((await focused(page)).name, 'import');
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press(' ');  // on Export: the button's
