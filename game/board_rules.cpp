@@ -53,12 +53,8 @@ Opening uncover_cell(Board& board) {
 }
 
 std::vector<int> neighbours(const Board& board, int n) {
-    const CellPosition at = board.position_of(n);
     std::vector<int> cells;
-    for (int r = at.row - 1; r <= at.row + 1; ++r)
-        for (int c = at.column - 1; c <= at.column + 1; ++c)
-            if ((r != at.row || c != at.column) && r >= 1 && r <= board.height && c >= 1 && c <= board.width)
-                cells.push_back(board.cell_number({r, c}));
+    for_each_neighbour(board, n, [&](int m) { cells.push_back(m); });
     return cells;
 }
 
@@ -107,17 +103,9 @@ void flood_open(Board& board, std::vector<int>& opened) {
             for (int c = 1; c <= width; ++c) {
                 ++m;
                 if (field.content[m] != 0 || field.uncovered[m] != 1) continue;
-                auto open_if_covered = [&](int neighbour) {
+                for_each_neighbour(width, height, m, {r, c}, [&](int neighbour) {
                     if (field.uncovered[neighbour] != 1) open_neighbour(board, neighbour, opened);
-                };
-                if (r != 1 && c != 1) open_if_covered(m - width - 1);
-                if (r != 1) open_if_covered(m - width);
-                if (r != 1 && c != width) open_if_covered(m - width + 1);
-                if (c != 1) open_if_covered(m - 1);
-                if (c != width) open_if_covered(m + 1);
-                if (r != height && c != 1) open_if_covered(m + width - 1);
-                if (r != height) open_if_covered(m + width);
-                if (r != height && c != width) open_if_covered(m + width + 1);
+                });
             }
         }
         if (opened.size() == opened_before) return;

@@ -54,17 +54,9 @@ void count_neighbours(Board& board) {
     for (int r = 1; r <= height; ++r) {
         for (int c = 1; c <= width; ++c) {
             ++n;
-            auto count_if_mine = [&](int neighbour) {
+            for_each_neighbour(width, height, n, {r, c}, [&](int neighbour) {
                 if (content[neighbour] > 8) ++content[n];
-            };
-            if (r != 1 && c != 1) count_if_mine(n - width - 1);
-            if (r != 1) count_if_mine(n - width);
-            if (r != 1 && c != width) count_if_mine(n - width + 1);
-            if (c != 1) count_if_mine(n - 1);
-            if (c != width) count_if_mine(n + 1);
-            if (r != height && c != 1) count_if_mine(n + width - 1);
-            if (r != height) count_if_mine(n + width);
-            if (r != height && c != width) count_if_mine(n + width + 1);
+            });
             if (content[n] > 9) content[n] = mine;
         }
     }

@@ -44,6 +44,29 @@ struct Board {
     [[nodiscard]] int cursor_cell() const { return cell_number(cursor); }
 };
 
+// Calls visit(m) for each cell m next to cell n, which lies at `at` on a board
+// of width x height, in the order the flood opens them: the row above from the
+// left, the cells to the left and to the right, the row below from the left.
+template <typename Visit>
+void for_each_neighbour(int width, int height, int n, CellPosition at, Visit&& visit) {
+    if (at.row != 1) {
+        if (at.column != 1) visit(n - width - 1);
+        visit(n - width);
+        if (at.column != width) visit(n - width + 1);
+    }
+    if (at.column != 1) visit(n - 1);
+    if (at.column != width) visit(n + 1);
+    if (at.row != height) {
+        if (at.column != 1) visit(n + width - 1);
+        visit(n + width);
+        if (at.column != width) visit(n + width + 1);
+    }
+}
+template <typename Visit>
+void for_each_neighbour(const Board& board, int n, Visit&& visit) {
+    for_each_neighbour(board.width, board.height, n, board.position_of(n), visit);
+}
+
 // Entries 1 to 650 of the three arrays to 0; entry 0 is left alone.
 void clear_minefield(Minefield& field);
 // The board's size and areas_left from the settings in force.

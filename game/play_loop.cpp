@@ -78,6 +78,7 @@ GameEnd play_loop(Platform& platform, Game& game) {
     Board& board = game.board;
     game.clock.elapsed_time = 0;
     std::vector<int> flooded;  // what the last key opened, while it opened more than one square
+    std::string edge_key;      // the arrow that last met the edge, while it is pressed again and again
     for (;;) {
         platform.show_tap_grid(board_tap_grid(board));
         std::string key;
@@ -94,6 +95,8 @@ GameEnd play_loop(Platform& platform, Game& game) {
             continue;
         }
         flooded.clear();
+        const bool at_edge_again = key == edge_key;
+        edge_key.clear();
 
         if (const auto direction = direction_of(key)) {
             const CellPosition left = board.cursor;
@@ -102,7 +105,9 @@ GameEnd play_loop(Platform& platform, Game& game) {
                 draw_cursor(screen, board);
                 say_square(platform, board);
             } else {
-                say_edge(platform);
+                if (!at_edge_again) say_edge(platform);  // once: a held key's repeats say it no more
+                edge_key = key;
+                continue;
             }
         } else if (key == keys::enter) {
             const bool modern = game.rules == RuleSet::modern;

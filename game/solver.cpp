@@ -104,7 +104,7 @@ struct Solver::Work {
         width = w;
         height = h;
         cells = w * h;
-        memory.assign(static_cast<std::size_t>(cells) * 72 + 16, 0);
+        memory.assign(static_cast<std::size_t>(cells) * 72 + 16, 0);  // 67 entries a cell and 5 are taken below
         int* next = memory.data();
         auto take = [&](int entries) {
             int* table = next;
@@ -146,6 +146,7 @@ struct Solver::Work {
         todo = take(cells * 9);
         counts = take(cells * 2 + 1);
         others_below = take(cells + 2);
+        assert(next <= memory.data() + memory.size());
         for (int n = 0; n < cells; ++n) {
             const int r = n / w;
             const int c = n % w;

@@ -60,7 +60,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
         hold.emplace(platform, scores, FileHold::exclusive);
     } catch (const FileBusy&) {
         keep_waiting_entry(platform, scores, {first, entry});
-        return HighscoreEntry::stored;
+        return HighscoreEntry::named;
     }
     fill_missing_records(platform, scores);
     load_highscore_table(platform, scores);
@@ -68,7 +68,7 @@ HighscoreEntry enter_new_highscore(Platform& platform, Highscores& scores, Level
     if (place_in_block(scores.table, first, entry)) save_level_block(platform, scores, first);
     // So do the entries that waited for the file.
     save_waiting_entries(platform, scores);
-    return HighscoreEntry::stored;
+    return HighscoreEntry::named;
 }
 
 }  // namespace sapperon

@@ -6,8 +6,10 @@
 namespace sapperon {
 
 enum class HighscoreEntry {
-    none,    // a CUSTOM board, no highscores, or a time that does not beat place 15
-    stored,  // the player's name is in the level's table and the file
+    none,   // a CUSTOM board, no highscores, or a time that does not beat place 15
+    named,  // the time earned a place and the player gave a name: the record is in
+            // the file, waits beside it for another game's hold, or was outdone by
+            // faster games saved meanwhile; the tables follow
 };
 
 // After a won game of the level in elapsed_time seconds: asks for the name and

@@ -36,6 +36,7 @@ MenuChoice end_game(Program& program) {
     program.platform.set_mode(VideoMode::text);
     if (auto file = std::move(program.modern_highscores.file)) file->close();
     if (auto file = std::move(program.highscores.file)) file->close();
+    say_game_ended(program.platform);
     return MenuChoice::end_game;
 }
 

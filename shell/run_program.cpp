@@ -78,7 +78,7 @@ Screen run_screen(Program& program, Screen screen) {
             program.tables_shown = game.rules;
             switch (entry) {
                 case HighscoreEntry::none:     return Screen::main_menu_full;
-                case HighscoreEntry::stored:   return Screen::highscore_tables;
+                case HighscoreEntry::named:    return Screen::highscore_tables;
             }
             break;
         }

@@ -43,4 +43,8 @@ void say_no_highscores(Platform& platform) {
     if (platform.speaks()) platform.say("NO HIGHSCORES SHOWN", Urgency::polite);
 }
 
+void say_game_ended(Platform& platform) {
+    if (platform.speaks()) platform.say("The game has ended.", Urgency::polite);
+}
+
 }  // namespace sapperon

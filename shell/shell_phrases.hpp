@@ -20,5 +20,7 @@ void say_menu(Platform& platform, int selection);
 void say_menu_entry(Platform& platform, int selection);
 // Enter on HIGHSCORES while the highscores are off.
 void say_no_highscores(Platform& platform);
+// END GAME: the program ends.
+void say_game_ended(Platform& platform);
 
 }  // namespace sapperon

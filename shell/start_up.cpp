@@ -29,7 +29,7 @@ void start_up(Program& program) {
     // handler, which draws the title screen again and reports on it.
     constexpr std::string_view testing = "TESTING DISC ...";
     print_line(screen, 6, 2, testing, 31, 0);
-    say_line(platform, testing);
+    say_line(platform, "TESTING DISC");  // said once, without the dots that blink
     // The title and the blinking line are up before the disk is touched.
     platform.show_screen();
     prepare_highscore_file(platform, program.highscores);
@@ -45,7 +45,7 @@ void finish_start_up(Program& program) {
     constexpr std::string_view loaded = "NOW LOADING ......: OK";
     if (!program.highscores.disabled) {
         print_line(screen, 6, 2, tested, 15, 0);
-        say_line(platform, tested);
+        say_line(platform, "OK");
     }
     print_line(screen, screen.cursor_row(), 2, loaded, 15, 0);
     say_line(platform, loaded);

@@ -1,12 +1,15 @@
 #pragma once
-// The command line of the desktop games (the SDL and the Windows one), in the usual GNU form: long options only, a
-// value either after "=" (--dir=DIR) or as the next argument (--dir DIR), any
-// unambiguous abbreviation of a name (--full), "--" ends the options.  The game
+// The command line of the desktop games (the SDL and the Windows one), in the
+// usual GNU form: long options, a value either after "=" (--dir=DIR) or as the
+// next argument (--dir DIR), any unambiguous abbreviation of a name (--full),
+// "--" ends the options; -h and -v stand for --help and --version.  The game
 // takes no other arguments.
 //
 // Adding an option takes two lines: a field in CommandLine, and a row in the table
-// of options in command_line.cpp (its name, the name of its value, one line of
-// help, and what it sets); --help is made from that table.
+// of options in command_line.cpp, in its place by name (its name, a short name
+// or 0, the name of its value, its help, and what it sets); --help is made from
+// that table.
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,9 +50,13 @@ struct ParsedCommandLine {
 // The arguments after the program's name.
 ParsedCommandLine parse_command_line(std::span<const char* const> arguments);
 
-// What --help prints, and --version ("sapperon 1.00").
-std::string help_text();
+// What --help prints, naming the data folder as given, and --version ("sapperon 1.00").
+std::string help_text(const std::string& data_folder);
 std::string version_text();
+
+// Writes what --help or --version shows and flushes it; false (and errno set)
+// when it could not be written whole.  The game then exits with status 1.
+bool write_output(std::FILE* stream, const std::string& text);
 
 // The exit status of a command line the game cannot take.
 inline constexpr int bad_command_line_status = 2;

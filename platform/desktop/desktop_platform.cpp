@@ -1,8 +1,11 @@
 #include "platform/desktop/desktop_platform.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/pc/png_file.hpp"
 
 namespace sapperon {
 
@@ -100,10 +103,27 @@ void DesktopPlatform::check_closed() const {
 
 void DesktopPlatform::save_screenshot() {
     present();
-    tell(pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window().picture()); }));
+    tell_saved(
+        pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window().picture()); }));
 }
 
 void DesktopPlatform::tell(const std::string& message) { window().set_title(title_.show(message, ticks())); }
+
+void DesktopPlatform::tell_saved(const std::string& message) {
+    tell(message);
+    if (window().full_screen()) {
+        std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        told_in_full_screen_ = message;
+    }
+}
+
+void DesktopPlatform::toggle_full_screen() {
+    window().toggle_full_screen();
+    if (!window().full_screen() && !told_in_full_screen_.empty()) {
+        tell(told_in_full_screen_);
+        told_in_full_screen_.clear();
+    }
+}
 
 void DesktopPlatform::settle_title(std::uint64_t now) {
     if (title_.ends(now)) window().set_title(title_.resting());

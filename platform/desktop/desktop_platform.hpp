@@ -121,6 +121,11 @@ protected:
     [[nodiscard]] bool keys_waiting() const { return !keys_.empty(); }
     void close() { closed_ = true; }
     void save_screenshot();
+    // What Ctrl+F5 or Ctrl+F6 did, told in the title; in full screen, where no
+    // title shows, also on standard error, and in the title once the window is back.
+    void tell_saved(const std::string& message);
+    // Alt+Enter.
+    void toggle_full_screen();
     [[nodiscard]] const PictureFolder& pictures() const { return pictures_; }
     // Throws WindowClosed once the window was closed or the program asked to end.
     void check_closed() const;
@@ -132,6 +137,7 @@ private:
     PictureFolder pictures_;
     KeyBuffer keys_;
     TitleMessage title_;
+    std::string told_in_full_screen_;  // the last tell_saved there, until the window is back
     RuleSet rules_ = RuleSet::classic;
     std::unique_ptr<Voice> voice_;
     bool closed_ = false;

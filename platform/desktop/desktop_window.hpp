@@ -32,6 +32,7 @@ public:
     // The window's contents were lost or its size changed: draw it all again.
     void invalidate() { full_redraw_ = true; }
     virtual void toggle_full_screen() = 0;
+    [[nodiscard]] virtual bool full_screen() const = 0;
     virtual void set_title(const std::string& title) = 0;
     // When blinking next changes the picture, if it does.
     [[nodiscard]] std::optional<std::uint64_t> next_change(std::uint64_t now_ms) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/digits.hpp"
+#include "platform/os/outside_text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -55,7 +56,16 @@ FolderAccess system_folder_access() {
                     unlink(from.c_str());
                     return Claim::moved;
                 }
-                return errno == EEXIST ? Claim::taken : Claim::failed;
+                if (errno == EEXIST) return Claim::taken;
+                if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) return Claim::failed;
+                // Nor links (FAT): the name is taken by creating it, empty, and the
+                // file then moved over it.
+                const int claimed = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (claimed < 0) return errno == EEXIST ? Claim::taken : Claim::failed;
+                close(claimed);
+                if (std::rename(from.c_str(), to.c_str()) == 0) return Claim::moved;
+                unlink(to.c_str());
+                return Claim::failed;
             },
             [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; },
             [](const std::string& path) { std::remove(path.c_str()); },
@@ -63,8 +73,20 @@ FolderAccess system_folder_access() {
 }
 #endif
 
-PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access)
-    : folder_(std::move(folder)), separator_(separator), access_(std::move(access)) {}
+PictureFolder::PictureFolder(std::string folder, char separator, FolderAccess access, std::string shown_as)
+    : folder_(std::move(folder)),
+      shown_(shown_as.empty() ? folder_ : std::move(shown_as)),
+      separator_(separator),
+      access_(std::move(access)) {}
+
+std::string shown_path(const std::string& path, const std::string& home) {
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (base.empty() || base == "/" || !path.starts_with(base)) return path;
+    if (path.size() == base.size()) return "~";
+    if (path[base.size()] != '/') return path;
+    return "~" + path.substr(base.size());
+}
 
 std::string PictureFolder::stem(int number) const {
     const std::string digits = decimal(number);
@@ -123,9 +145,9 @@ std::string PictureFolder::save_screenshot(const std::function<bool(const std::s
         return "no folder to save a screenshot in";
     }
     const Saved saved = save({{".png", write_png}});
-    if (saved.stem) return file_name(*saved.stem + ".png") + " saved";
+    if (saved.stem) return file_name(*saved.stem + ".png") + " saved in " + shown_;
     if (!saved.failed_ending.empty()) {
-        std::fprintf(stderr, "sapperon: cannot write a screenshot in %s\n", folder_.c_str());
+        std::fprintf(stderr, "sapperon: cannot write a screenshot in %s\n", escaped(folder_).c_str());
         return "the screenshot could not be saved";
     }
     std::fputs("sapperon: no free name for a screenshot\n", stderr);

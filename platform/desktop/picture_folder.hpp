@@ -6,8 +6,8 @@
 // the name exists: two games saving at the same moment never take one number,
 // and a file that is told saved holds what its game wrote.  The files of one
 // game (its replay and its GIF) take one number together, or none.  What
-// happened is told in the window's title for a few seconds (TitleMessage, in
-// desktop_platform.hpp), never drawn over the game.
+// happened, and in which folder, is told in the window's title for a few
+// seconds (TitleMessage, in desktop_platform.hpp), never drawn over the game.
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -32,14 +32,19 @@ struct FolderAccess {
 };
 
 // The access of the system the game is built for: exclusive moves with
-// renameat2(RENAME_NOREPLACE), else link(), on POSIX systems; MoveFileExW
-// without MOVEFILE_REPLACE_EXISTING on Windows.
+// renameat2(RENAME_NOREPLACE), else link(), else an exclusive create of the name
+// and a rename over it, on POSIX systems; MoveFileExW without
+// MOVEFILE_REPLACE_EXISTING on Windows.
 FolderAccess system_folder_access();
 
 class PictureFolder {
 public:
     // folder: empty when the game has no folder to save in.  separator: '/' or '\\'.
-    PictureFolder(std::string folder, char separator, FolderAccess access);
+    // shown_as: the folder as the messages name it (see shown_path), else as it is.
+    PictureFolder(std::string folder, char separator, FolderAccess access, std::string shown_as = {});
+
+    // The folder as the player is told of it.
+    [[nodiscard]] const std::string& shown() const { return shown_; }
 
     [[nodiscard]] bool usable() const { return !folder_.empty(); }
 
@@ -62,15 +67,20 @@ public:
     Saved save(std::initializer_list<File> files, std::initializer_list<const char*> also_free = {}) const;
 
     // Saves a screenshot through write_png and returns what to tell the player
-    // ("sapperon-004.png saved").
+    // ("sapperon-004.png saved in ~/.local/share/sapperon").
     std::string save_screenshot(const std::function<bool(const std::string&)>& write_png) const;
 
 private:
     std::string stem(int number) const;
 
     std::string folder_;
+    std::string shown_;
     char separator_;
     FolderAccess access_;
 };
+
+// A path as a message names it: below the home folder, with "~" for it
+// ("~/.local/share/sapperon"); else as it is.
+std::string shown_path(const std::string& path, const std::string& home);
 
 }  // namespace sapperon

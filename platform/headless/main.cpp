@@ -3,6 +3,9 @@
 //
 // sapperon-headless --gif OUT.gif [--scale 2] FILE.replay: the animated GIF of a
 // replay, made without a display (and without touching any file but OUT.gif).
+//
+// sapperon-headless --help, --version: what it takes, and its version.  (A
+// script of either name is run as ./--help.)
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -28,18 +31,42 @@
 
 namespace {
 
+const char* const usage =
+    "Usage: sapperon-headless SCRIPT\n"
+    "       sapperon-headless --gif OUT.gif [--scale 2] FILE.replay\n";
+
+const char* const help =
+    "Runs the whole game on a virtual screen, keyboard and clock, driven by the\n"
+    "script SCRIPT, with its files in the current folder, and prints what the\n"
+    "script asks about.  Exit status 0 when the script ran to its end, 1 when the\n"
+    "game ended before lines that need it (or expect-end found it running), 2 for\n"
+    "a malformed script.\n"
+    "\n"
+    "  --gif OUT.gif  write the animated GIF of the replay FILE.replay (a script\n"
+    "                 saved by Ctrl+F6), 640x480, or 1280x960 with --scale 2\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+// --help and --version; 1 when standard output cannot take it.
+int show(const std::string& text) {
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "sapperon-headless: cannot write to standard output\n";
+    return 1;
+}
+
 void run_program(sapperon::Platform& platform) { sapperon::run_program(platform); }
 
 #ifdef SAPPERON_GIFS
 int write_gif(const std::string& out, int scale, const std::string& replay_path) {
     using sapperon::escaped;
-    const auto replay = sapperon::read_outside_text(replay_path, sapperon::headless::max_replay_bytes, "replay");
+    const auto replay = sapperon::read_outside_text(replay_path, sapperon::replay::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::cerr << escaped(replay.problem) << '\n';
         return 2;
     }
-    auto filmed = sapperon::headless::film_replay(replay.text, replay_path, run_program);
-    if (const auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) {
+    auto filmed = sapperon::replay::film_replay(replay.text, replay_path, run_program);
+    if (const auto* errors = std::get_if<sapperon::replay::ReplayErrors>(&filmed)) {
         for (const auto& message : errors->messages) std::cerr << escaped(message) << '\n';
         return 2;
     }
@@ -73,6 +100,10 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    if (argc == 2 && std::string_view(argv[1]) == "--help") return show(std::string(usage) + "\n" + help);
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        return show(std::string("sapperon-headless ") + SAPPERON_VERSION + "\n");
+    }
     if (argc == 2) {
         sapperon::headless::StopRequest stop;
 #ifndef _WIN32
@@ -93,7 +124,6 @@ int main(int argc, char** argv) {
         (std::string_view(argv[4]) == "1" || std::string_view(argv[4]) == "2")) {
         return write_gif(argv[2], argv[4][0] - '0', argv[5]);
     }
-    std::cerr << "usage: sapperon-headless SCRIPT\n"
-                 "       sapperon-headless --gif OUT.gif [--scale 2] FILE.replay\n";
+    std::cerr << usage << "(sapperon-headless --help says more)\n";
     return 2;
 }

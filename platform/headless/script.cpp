@@ -298,8 +298,9 @@ private:
     std::int64_t waited_ = 0;
 };
 
-ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::string_view line)) {
-    ParsedScript script;
+// Hands each line to `take` up to the first wrong one, whose error it returns.
+std::optional<ScriptError> parse_lines(std::string_view text, Command (*command_of)(std::string_view line),
+                                       LineTaker take, void* taker) {
     Totals totals;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors write
     int number = 0;
@@ -316,19 +317,30 @@ ParsedScript parse_lines(std::string_view text, Command (*command_of)(std::strin
         try {
             Command command = command_of(line);
             totals.add(command);
-            script.lines.push_back(ScriptLine{number, std::string(line), std::move(command)});
+            take(taker, ScriptLine{number, std::string(line), std::move(command)});
         } catch (const LineError& error) {
-            script.error = ScriptError{number, error.message};
-            break;
+            return ScriptError{number, error.message};
         }
     }
-    return script;
+    return std::nullopt;
 }
 
 }  // namespace
 
-ParsedScript parse_script(std::string_view text) { return parse_lines(text, command_of); }
+ParsedScript parse_script(std::string_view text) {
+    ParsedScript script;
+    script.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    script.error = parse_lines(
+        text, command_of,
+        [](void* lines, ScriptLine&& line) {
+            static_cast<std::vector<ScriptLine>*>(lines)->push_back(std::move(line));
+        },
+        &script.lines);
+    return script;
+}
 
-ParsedScript parse_replay_lines(std::string_view text) { return parse_lines(text, replay_line); }
+std::optional<ScriptError> parse_replay_lines(std::string_view text, LineTaker take, void* taker) {
+    return parse_lines(text, replay_line, take, taker);
+}
 
 }  // namespace sapperon::headless

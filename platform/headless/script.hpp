@@ -85,9 +85,12 @@ struct ParsedScript {
 };
 
 ParsedScript parse_script(std::string_view text);
-// The same for a replay, which holds only rules, mines, clock, wait and key lines; any
-// other line is an error.
-ParsedScript parse_replay_lines(std::string_view text);
+// The same for a replay, which holds only rules, mines, clock, wait and key lines;
+// any other line is an error.  Each line goes to take(taker, line) as it is read,
+// so that the lines need not all be kept; the first wrong line's error is
+// returned.  (A plain function: the browser's film carries no std::function.)
+using LineTaker = void (*)(void* taker, ScriptLine&& line);
+std::optional<ScriptError> parse_replay_lines(std::string_view text, LineTaker take, void* taker);
 
 // The key string of a key name of a `key` line ("Enter", "Up", "F3", "a", "0x41").
 using sapperon::key_from_name;

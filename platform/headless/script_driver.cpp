@@ -8,6 +8,7 @@
 #include "platform/headless/overloaded.hpp"
 #include "platform/headless/screen_reading.hpp"
 #include "platform/os/outside_text.hpp"
+#include "platform/pc/png_file.hpp"
 #include "platform/pc/render.hpp"
 
 namespace sapperon::headless {

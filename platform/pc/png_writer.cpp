@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/pc/render.hpp"
+#include "platform/pc/png_file.hpp"
 
 namespace sapperon {
 

@@ -1,9 +1,8 @@
 #pragma once
 // Turning the screens into pictures, for the backends: the VGA palette, the text
-// screen drawn with the 8x16 font, and PNG files.
+// screen drawn with the 8x16 font (PNG files of them: png_file.hpp).
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/framebuffer.hpp"
@@ -33,9 +32,5 @@ struct TextRenderOptions {
 IndexedImage render_text_screen(const TextScreen& screen, const TextRenderOptions& options);
 // The graphics screen as a picture.
 IndexedImage render_graphics_screen(const Framebuffer& framebuffer);
-
-// Writes an image as an 8-bit RGB PNG in the VGA palette; false when the file
-// could not be written.
-bool write_png(const std::string& path, const IndexedImage& image);
 
 }  // namespace sapperon

@@ -80,6 +80,15 @@ unsigned pair_of(std::uint8_t first, std::uint8_t second) { return ((first & 15U
 
 }  // namespace
 
+WindowSize first_window_size(int room_width, int room_height, ScaleMode mode) {
+    const int factor = std::min(room_width / Framebuffer::width, room_height / Framebuffer::height);
+    if (factor >= 2) return {Framebuffer::width * factor, Framebuffer::height * factor};
+    if (mode == ScaleMode::whole || factor < 1) return {Framebuffer::width, Framebuffer::height};
+    // 4:3 in whole pixels: a multiple of 4 by the same multiple of 3.
+    const int step = std::min(room_width / 4, room_height / 3);
+    return {4 * step, 3 * step};
+}
+
 bool parse_scale_mode(std::string_view text, ScaleMode& mode) {
     if (text == "sharp") {
         mode = ScaleMode::sharp;

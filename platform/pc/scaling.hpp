@@ -40,6 +40,17 @@ struct ScreenArea {
 
 ScreenArea fit_screen(int display_width, int display_height, ScaleMode mode);
 
+// The size of a window's first picture where room_width x room_height is free
+// for it (the usable area of the display, less the window's frame): the largest
+// whole multiple of 640x480 that fits, where one above 1 does; else, scaling
+// sharply, the largest 4:3 size that fits (960x720 in 1366x720), never below
+// 640x480.
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+WindowSize first_window_size(int room_width, int room_height, ScaleMode mode);
+
 // A rectangle of display pixels: x, y, width, height.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/os/wide_text.hpp"
-#include "platform/pc/render.hpp"
+#include "platform/pc/png_file.hpp"
 
 namespace sapperon {
 

@@ -4,7 +4,7 @@
 
 #include "platform/failure.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::vector<std::unique_ptr<MemoryFiles::Named>>::iterator MemoryFiles::find(con
     return std::find_if(files_.begin(), files_.end(), [&](const auto& file) { return file->name == name; });
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

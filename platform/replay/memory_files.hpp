@@ -8,7 +8,7 @@
 
 #include "platform/record_file.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 
 class MemoryFiles : public FileSystem {
 public:
@@ -25,4 +25,4 @@ private:
     std::vector<std::unique_ptr<Named>> files_;
 };
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

@@ -8,7 +8,10 @@
 #include "platform/replay/memory_files.hpp"
 #include "platform/replay/run_to_stop.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
+
+// Replays are scripts of the headless driver, played on the headless platform.
+using namespace headless;
 
 namespace {
 
@@ -151,37 +154,42 @@ void add_at(ReplayErrors& errors, const std::string& name, int line, std::string
 
 namespace {
 
-// The lines of a script as a film runs them (the replay's parser lets no lines
-// through but mines, clock, wait and key lines).
-std::vector<ReplayLine> replay_lines(std::vector<ScriptLine> script) {
-    std::vector<ReplayLine> lines;
-    lines.reserve(script.size());
-    for (ScriptLine& line : script) {
-        ReplayLine out;
-        out.number = line.number;
-        std::visit(
-            Overloaded{
-                [&](RulesLine& rules) {
-                    out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
-                },
-                [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
-                [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
-                [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
-                [&](KeyLine& key) {
-                    out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
-                },
-                [](auto&) {},
-            },
-            line.command);
-        lines.push_back(std::move(out));
-    }
-    return lines;
+// A line of a script as a film runs it (the replay's parser lets no lines
+// through but rules, mines, clock, wait and key lines).
+ReplayLine replay_line_of(ScriptLine&& line) {
+    ReplayLine out;
+    out.number = line.number;
+    std::visit(Overloaded{
+                   [&](RulesLine& rules) {
+                       out.kind = ReplayLine::Kind::rules, out.value = rules.rules == RuleSet::modern ? 1 : 0;
+                   },
+                   [&](ClockLine& c) { out.kind = ReplayLine::Kind::clock, out.clock = c; },
+                   [&](MinesLine& mines) { out.kind = ReplayLine::Kind::mines, out.cells = std::move(mines.cells); },
+                   [&](WaitLine& wait) { out.kind = ReplayLine::Kind::wait, out.value = wait.microseconds; },
+                   [&](KeyLine& key) {
+                       out.kind = ReplayLine::Kind::key, out.value = key.count, out.key = std::move(key.key);
+                   },
+                   [](auto&) {},
+               },
+               line.command);
+    return out;
 }
 
 // What keeps lines from being a replay a game could give; its message is in
 // misplaced_message.  (Kept apart from the messages: the browser's reader of the
 // game's own replays needs only to know.)
-enum class Misplaced : std::uint8_t { none, rules, mines, second_mines, second_clock, waits, keys, no_mines, no_clock };
+enum class Misplaced : std::uint8_t {
+    none,
+    rules,
+    mines,
+    second_mines,
+    second_clock,
+    waits,
+    keys,
+    lines,
+    no_mines,
+    no_clock
+};
 struct Misplacement {
     Misplaced what = Misplaced::none;
     int line = 0;  // 0 for what the whole replay lacks
@@ -240,6 +248,8 @@ std::string misplaced_message(Misplaced what) {
         case Misplaced::keys:
             return joined({"a replay holds at most ", std::to_string(max_replay_keys),
                            " keys, as many as three hours of a game can give"});
+        case Misplaced::lines:
+            return joined({"a replay has at most ", std::to_string(max_replay_lines), " lines, as a game's has"});
         case Misplaced::no_mines: return "the replay has no mines line";
         case Misplaced::no_clock: return "the replay has no clock line";
         case Misplaced::none: break;
@@ -256,15 +266,34 @@ std::variant<std::vector<ReplayLine>, ReplayErrors> read_replay(std::string_view
             {name, ": a replay is at most ", std::to_string(max_replay_bytes >> 20), " MB; this file is larger"});
         return errors;
     }
-    ParsedScript script = parse_replay_lines(text);
-    std::vector<ReplayLine> lines = replay_lines(std::move(script.lines));
+    // Each line is kept only as the film runs it: the lines take memory by the
+    // file, no more.
+    struct Kept {
+        std::vector<ReplayLine> lines;
+        int first_too_many = 0;  // the number of the line past max_replay_lines
+    } kept;
+    kept.lines.reserve(
+        std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1, max_replay_lines));
+    const std::optional<ScriptError> error = parse_replay_lines(
+        text,
+        [](void* taker, ScriptLine&& line) {
+            Kept& to = *static_cast<Kept*>(taker);
+            if (to.lines.size() < max_replay_lines) {
+                to.lines.push_back(replay_line_of(std::move(line)));
+            } else if (to.first_too_many == 0) {
+                to.first_too_many = line.number;
+            }
+        },
+        &kept);
+    std::vector<ReplayLine>& lines = kept.lines;
     // The first wrong line: one the lines before it make wrong, else the one that
     // does not read, else what the whole replay lacks.
-    const Misplacement misplaced = first_misplaced(lines);
+    Misplacement misplaced = first_misplaced(lines);
+    if (misplaced.line == 0 && kept.first_too_many > 0) misplaced = {Misplaced::lines, kept.first_too_many};
     if (misplaced.line > 0) {
         add_at(errors, name, misplaced.line, misplaced_message(misplaced.what));
-    } else if (script.error) {
-        add_at(errors, name, script.error->line, script.error->message);
+    } else if (error) {
+        add_at(errors, name, error->line, error->message);
     } else if (misplaced.what != Misplaced::none) {
         add(errors, {name, ": ", misplaced_message(misplaced.what)});
     } else {
@@ -384,6 +413,7 @@ std::optional<std::vector<ReplayLine>> read_own_replay(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
         if (line.empty() || line[0] == '#') continue;
+        if (lines.size() == max_replay_lines) return std::nullopt;
         lines.emplace_back().number = number;
         if (!read_own_line(line, lines.back())) return std::nullopt;
     }
@@ -412,4 +442,4 @@ Film film_own_replay(std::string_view text, const std::string& name, void (*prog
     return film_of(*lines, text, name, program, files, errors);
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

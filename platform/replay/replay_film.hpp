@@ -19,7 +19,7 @@
 #include "platform/headless/script_driver.hpp"
 #include "platform/replay/film.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 
 // What a replay may hold: what a real game can give, and no more.  The game
 // keeps the moments of a game's keys up to 10 000 seconds from its start (its
@@ -27,8 +27,10 @@ namespace sapperon::headless {
 // all; at 15 keys a second, a fast typist's pace held all that time, that is
 // 162 000 keys.  Its lines take some 20 bytes a key.
 inline constexpr std::size_t max_replay_bytes = 4 << 20;
-inline constexpr std::int64_t max_replay_wait = 3 * 3600 * VirtualClock::per_second;
+inline constexpr std::int64_t max_replay_wait = 3 * 3600 * headless::VirtualClock::per_second;
 inline constexpr std::int64_t max_replay_keys = 15 * 3 * 3600;
+// A wait before each key, and the lines that set a game up.
+inline constexpr std::size_t max_replay_lines = 2 * max_replay_keys + 1000;
 // The most a film's frames may take: a real game's take a few MB.
 inline constexpr std::size_t max_film_bytes = 32 << 20;
 
@@ -44,9 +46,9 @@ struct ReplayLine {
     int number = 0;  // in the replay, from 1
     // wait: microseconds; key: how many times it is pressed; rules: 1 modern, 0 classic
     std::int64_t value = 0;
-    std::string key;         // key
-    std::vector<int> cells;  // mines
-    ClockLine clock{};       // clock
+    std::string key;              // key
+    std::vector<int> cells;       // mines
+    headless::ClockLine clock{};  // clock
     bool operator==(const ReplayLine&) const = default;
 };
 
@@ -71,4 +73,4 @@ std::variant<Film, ReplayErrors> film_replay(std::string_view text, const std::s
 Film film_own_replay(std::string_view text, const std::string& name, void (*program)(Platform&), FileSystem& files,
                      ReplayErrors& errors);
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

@@ -6,7 +6,10 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/joined.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
+
+using headless::joined;
+using headless::ProgramStopped;
 
 bool run_to_stop(void (*program)(Platform&), Platform& platform, const std::string& name,
                  std::vector<std::string>& messages) {
@@ -23,4 +26,4 @@ bool run_to_stop(void (*program)(Platform&), Platform& platform, const std::stri
     return false;
 }
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

@@ -7,7 +7,7 @@
 
 #include "platform/platform.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 
 // Runs `program` on `platform`: true when it returned, false when it was stopped
 // (ProgramStopped) or failed.  A stop with a message, a Failure or another
@@ -15,4 +15,4 @@ namespace sapperon::headless {
 bool run_to_stop(void (*program)(Platform&), Platform& platform, const std::string& name,
                  std::vector<std::string>& messages);
 
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay

@@ -1,10 +1,14 @@
 // The desktop game: SAPPERON in a window.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/command_line.hpp"
 #include "platform/desktop/kept_settings.hpp"
+#include "platform/desktop/picture_folder.hpp"
 #include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
 #include "platform/replay/replay_film.hpp"
@@ -20,15 +24,15 @@ namespace {
 // A replay played on the headless platform, as sapperon-headless plays it.
 std::variant<sapperon::Film, std::vector<std::string>> film_of_replay(const std::string& text,
                                                                       const std::string& name) {
-    auto filmed = sapperon::headless::film_replay(text, name, [](sapperon::Platform& p) { sapperon::run_program(p); });
-    if (auto* errors = std::get_if<sapperon::headless::ReplayErrors>(&filmed)) return std::move(errors->messages);
+    auto filmed = sapperon::replay::film_replay(text, name, [](sapperon::Platform& p) { sapperon::run_program(p); });
+    if (auto* errors = std::get_if<sapperon::replay::ReplayErrors>(&filmed)) return std::move(errors->messages);
     return std::get<sapperon::Film>(std::move(filmed));
 }
 
 // --replay FILE: the replay in the window; 2 when it cannot be played.
 int play_replay(const std::string& path, sapperon::FileSystem& files, const sapperon::CommandLine& options) {
     using sapperon::escaped;
-    const auto replay = sapperon::read_outside_text(path, sapperon::headless::max_replay_bytes, "replay");
+    const auto replay = sapperon::read_outside_text(path, sapperon::replay::max_replay_bytes, "replay");
     if (!replay.problem.empty()) {
         std::fprintf(stderr, "sapperon: %s\n", escaped(replay.problem).c_str());
         return 2;
@@ -60,15 +64,24 @@ int main(int argc, char** argv) {
     }
     const CommandLine& options = parsed.options;
     if (options.help || options.version) {
-        std::fputs(options.help ? help_text().c_str() : (version_text() + "\n").c_str(), stdout);
+        const char* home = std::getenv("HOME");
+        const std::string data_folder =
+            shown_path(user_data_folder(std::getenv("XDG_DATA_HOME"), home), home != nullptr ? home : "");
+        const std::string text = options.help ? help_text(data_folder.empty() ? "~/.local/share/sapperon" : data_folder)
+                                              : version_text() + "\n";
+        if (!write_output(stdout, text)) {
+            std::fprintf(stderr, "sapperon: cannot write the %s: %s\n", options.help ? "help" : "version",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
 
     const DataFolder folder = find_data_folder(options.directory);
-    if (folder.path.empty()) {
+    if (!folder.reason.empty()) {
         // The title screen reports it as the disk failure it is; the game goes on
         // without highscores.
-        std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
+        std::fprintf(stderr, "sapperon: %s\n", folder.reason.c_str());
     }
     const auto files = files_of(folder);
     if (!options.replay.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/os/posix_process.hpp"
@@ -11,8 +12,18 @@
 
 namespace sapperon::sdl {
 
-SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder)
-    : DesktopPlatform(files, PictureFolder(std::move(picture_folder), '/', system_folder_access())),
+namespace {
+
+std::string home_folder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? home : "";
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(FileSystem& files, const CommandLine& options, const std::string& picture_folder)
+    : DesktopPlatform(
+          files, PictureFolder(picture_folder, '/', system_folder_access(), shown_path(picture_folder, home_folder()))),
       window_(options.scale) {
     if (options.full_screen) window_.toggle_full_screen();
 }
@@ -69,7 +80,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const KeyDownResult result = translate_key_down(event.key.keysym.sym, event.key.keysym.mod);
             if (result.action == WindowAction::toggle_full_screen) {
-                if (event.key.repeat == 0) window_.toggle_full_screen();
+                if (event.key.repeat == 0) toggle_full_screen();
             } else if (result.action == WindowAction::screenshot) {
                 if (event.key.repeat == 0) save_screenshot();
             } else if (result.action == WindowAction::save_game) {
@@ -101,8 +112,8 @@ bool write_bytes(const std::string& path, const void* bytes, std::size_t size) {
 
 void SdlPlatform::save_last_game() {
     const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
-    if (!replay) return tell("no finished game to save yet");
-    if (!pictures().usable()) return tell("no folder to save the game in");
+    if (!replay) return tell_saved("no finished game to save yet");
+    if (!pictures().usable()) return tell_saved("no folder to save the game in");
     std::vector<std::uint8_t> gif;
     if (film_of_replay) {
         auto film = film_of_replay(*replay);
@@ -117,17 +128,17 @@ void SdlPlatform::save_last_game() {
     const PictureFolder::Saved saved =
         gif.empty() ? pictures().save({replay_file}, {".gif"}) : pictures().save({replay_file, gif_file});
     if (!saved.stem) {
-        if (saved.failed_ending.empty()) return tell("no free name for the game");
+        if (saved.failed_ending.empty()) return tell_saved("no free name for the game");
         std::fprintf(stderr, "sapperon: cannot write the game's %s file in the picture folder\n",
                      saved.failed_ending.c_str() + 1);
-        return tell("the game could not be saved");
+        return tell_saved("the game could not be saved");
     }
     const std::string name = pictures().file_name(*saved.stem);
     if (gif.empty()) {
         std::fputs("sapperon: the game's GIF could not be made\n", stderr);
-        return tell(name + ".replay saved, the GIF not");
+        return tell_saved(name + ".replay saved in " + pictures().shown() + ", the GIF not");
     }
-    tell(name + ".replay and .gif saved");
+    tell_saved(name + ".replay and .gif saved in " + pictures().shown());
 }
 
 void SdlPlatform::play_film(const Film& film) {

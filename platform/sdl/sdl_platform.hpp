@@ -31,7 +31,8 @@ class SdlPlatform : public DesktopPlatform {
 public:
     // picture_folder: where Ctrl+F5 saves its screenshots; empty when there is no
     // such folder (they then fail with a message).
-    SdlPlatform(FileSystem& files, const CommandLine& options, std::string picture_folder);  // throws WindowError
+    SdlPlatform(FileSystem& files, const CommandLine& options,
+                const std::string& picture_folder);  // throws WindowError
 
     std::string poll_key() override;
     LocalTime read_clock() override;

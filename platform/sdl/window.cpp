@@ -84,18 +84,17 @@ Window::Window(ScaleMode scale_mode) : DesktopWindow(scale_mode) {
         const NoSessionBusLaunch no_bus_launch;
         start_video();
     }
-    // The largest whole multiple that fits the usable area of the display with
-    // room for the window's frame and title bar.
-    int scale = 1;
+    // As large as the usable area of the display allows, with room for the
+    // window's frame and title bar.
+    WindowSize size{Framebuffer::width, Framebuffer::height};
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
         constexpr int frame_width = 32;
-        constexpr int frame_height = 64;
-        scale = std::max(1, std::min((desktop.w - frame_width) / Framebuffer::width,
-                                     (desktop.h - frame_height) / Framebuffer::height));
+        constexpr int frame_height = 48;
+        size = first_window_size(desktop.w - frame_width, desktop.h - frame_height, scale_mode);
     }
-    window_ = SDL_CreateWindow("SAPPERON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Framebuffer::width * scale,
-                               Framebuffer::height * scale, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("SAPPERON", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -115,9 +114,10 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::full_screen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 void Window::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (full) {
+    if (full_screen()) {
         SDL_SetWindowFullscreen(window_, 0);
         // Back to the size it had; not every desktop restores it by itself.
         SDL_SetWindowSize(window_, windowed_width_, windowed_height_);

@@ -30,6 +30,7 @@ public:
     ~Window() override;
 
     void toggle_full_screen() override;
+    [[nodiscard]] bool full_screen() const override;
     void set_title(const std::string& title) override;
 
 private:

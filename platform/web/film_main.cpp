@@ -36,7 +36,7 @@ EM_JS(void, js_last_game_problem, (const char* message), {
 });
 // clang-format on
 
-namespace sapperon {
+namespace sapperon::web {
 
 #ifdef SAPPERON_FILM_INSIDE
 namespace {
@@ -84,10 +84,10 @@ bool film_for_page(const std::string& replay) {
     MemoryStore store;
     StoredFileSystem files(store);
 #else
-    headless::MemoryFiles files;
+    replay::MemoryFiles files;
 #endif
-    headless::ReplayErrors errors;
-    const Film film = headless::film_own_replay(replay, "the last game", run_program, files, errors);
+    replay::ReplayErrors errors;
+    const Film film = replay::film_own_replay(replay, "the last game", run_program, files, errors);
     if (!errors.messages.empty()) {
         js_last_game_problem(errors.messages.front().c_str());
         return false;
@@ -100,10 +100,10 @@ bool film_for_page(const std::string& replay) {
     return true;
 }
 
-}  // namespace sapperon
+}  // namespace sapperon::web
 
 #ifndef SAPPERON_FILM_INSIDE
 extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_film_replay(const char* replay) {
-    return sapperon::film_for_page(replay);
+    return sapperon::web::film_for_page(replay);
 }
 #endif

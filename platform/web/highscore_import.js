@@ -31,15 +31,53 @@ var SapperonImport = function (page) {
     return String.fromCharCode.apply(null, bytes.subarray(at, at + width));
   }
 
+  // A date dd.mm.yyyy that is on the calendar, a time of day hh:mm:ss on the clock.
+  function isDate(text) {
+    const [day, month, year] = text.split('.').map(Number);
+    const days = new Date(Date.UTC(year, month, 0)).getUTCDate();  // (month is 1 to 12 here)
+    return month >= 1 && month <= 12 && day >= 1 && day <= days;
+  }
+  function isTimeOfDay(text) {
+    const [hours, minutes, seconds] = text.split(':').map(Number);
+    return hours < 24 && minutes < 60 && seconds < 60;
+  }
+
   // Why the bytes are no highscore file, or null when they are one.
   function fileProblem(bytes) {
     if (bytes.length < WHOLE_FILE) return 'is ' + bytes.length + ' bytes long, less than a highscore file';
     for (let r = 0; r < 48; r++) {
       if (!/^[0-9]+ *$/.test(field(bytes, r, 0, 4))) return 'has no time in record ' + (r + 1);
-      if (!/^[0-9]{2}\.[0-9]{2}\.[0-9]{4}$/.test(field(bytes, r, 29, 10))) return 'has no date in record ' + (r + 1);
-      if (!/^[0-9]{2}:[0-9]{2}:[0-9]{2}$/.test(field(bytes, r, 39, 8))) return 'has no time of day in record ' + (r + 1);
+      const date = field(bytes, r, 29, 10), clock = field(bytes, r, 39, 8);
+      if (!/^[0-9]{2}\.[0-9]{2}\.[0-9]{4}$/.test(date)) return 'has no date in record ' + (r + 1);
+      if (!isDate(date)) return 'has an impossible date in record ' + (r + 1) + ' (' + date + ')';
+      if (!/^[0-9]{2}:[0-9]{2}:[0-9]{2}$/.test(clock)) return 'has no time of day in record ' + (r + 1);
+      if (!isTimeOfDay(clock)) return 'has an impossible time of day in record ' + (r + 1) + ' (' + clock + ')';
     }
     return null;
+  }
+
+  // The file as the game keeps it: in each block the sixteenth record, the guard,
+  // holds the time 9999 (rewritten where it does not), and the 16 records are in
+  // the order of their times, equal times in the order they had (the game's own
+  // sort).  Gives the bytes and what was changed, as sentences.
+  function asTheGameKeeps(bytes) {
+    const kept = bytes.slice();
+    const changes = [];
+    LEVELS.forEach((level, l) => {
+      const guard = (16 * l + 15) * RECORD;
+      if (field(kept, 16 * l + 15, 0, 4) !== '9999') {
+        kept.set([57, 57, 57, 57], guard);
+        changes.push('the last record of ' + level + ' was rewritten with the time 9999, as the game keeps it');
+      }
+      const block = [];
+      for (let r = 16 * l; r < 16 * l + 16; r++) block.push(kept.slice(r * RECORD, (r + 1) * RECORD));
+      const sorted = block.slice().sort((a, b) => timeOf(a) - timeOf(b));  // a stable sort
+      if (sorted.some((record, i) => record !== block[i])) {
+        sorted.forEach((record, i) => kept.set(record, (16 * l + i) * RECORD));
+        changes.push('the ' + level + ' table was sorted by time, as the game sorts it');
+      }
+    });
+    return { kept, changes };
   }
 
   function isEntry(bytes, record) { return field(bytes, record, 0, 4).trim() !== '9999'; }
@@ -53,7 +91,10 @@ var SapperonImport = function (page) {
     });
   }
 
-  function timeOf(record) { return parseInt(String.fromCharCode.apply(null, record.subarray(0, 4)), 10); }
+  // The number the time field starts with (after spaces), 0 where it has none.
+  function timeOf(record) {
+    return parseInt(String.fromCharCode.apply(null, record.subarray(0, 4)).trimStart(), 10) || 0;
+  }
 
   function sameRecord(a, b) { return a.every((byte, i) => byte === b[i]); }
 
@@ -124,16 +165,18 @@ var SapperonImport = function (page) {
     }
   }
 
-  function importBytes(name, imported) {
-    const problem = fileProblem(imported);
+  function importBytes(name, chosen) {
+    const problem = fileProblem(chosen);
     if (problem) {
       say(name + ' ' + problem + '; nothing was imported.');
       return;
     }
+    const { kept: imported, changes } = asTheGameKeeps(chosen);
+    const changed = changes.length > 0 ? ' (In it ' + changes.join('; ') + '.)' : '';
     const panel = document.getElementById('import-choice');
     if (!panel) return;
     panel.querySelector('p').textContent = name + ' holds ' + counts(imported) +
-        ' entries. Replace the ' + tablesName() + ' of this browser with them, or merge the two?';
+        ' entries. Replace the ' + tablesName() + ' of this browser with them, or merge the two?' + changed;
     panel.hidden = false;
     const finish = (how) => {
       panel.hidden = true;
@@ -162,7 +205,7 @@ var SapperonImport = function (page) {
           return;
         }
         say((how === 'merge' ? 'Merged ' : 'Imported ') + name + ' into the ' + tablesName() +
-            '; the highscore tables show it from now on.');
+            '; the highscore tables show it from now on.' + changed);
       });
     };
     panel.querySelector('[data-choice="replace"]').onclick = () => finish('replace');

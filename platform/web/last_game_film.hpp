@@ -7,9 +7,9 @@
 // single-file page has it in the game's module.
 #include <string>
 
-namespace sapperon {
+namespace sapperon::web {
 
 // False when the replay could not be played (the page was told why).
 bool film_for_page(const std::string& replay);
 
-}  // namespace sapperon
+}  // namespace sapperon::web

@@ -22,8 +22,8 @@ EM_JS(void, js_no_last_game, (), {
 
 namespace {
 
-sapperon::WebPlatform& web_platform() {
-    static sapperon::WebPlatform platform;
+sapperon::web::WebPlatform& web_platform() {
+    static sapperon::web::WebPlatform platform;
     return platform;
 }
 
@@ -32,14 +32,14 @@ sapperon::WebPlatform& web_platform() {
 // The page's "Save last game": the page is handed the last game's replay, or in
 // the single-file page at once its film.  False when there is no game to save.
 extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_save_last_game() {
-    sapperon::WebPlatform& platform = web_platform();
+    sapperon::web::WebPlatform& platform = web_platform();
     const auto replay = platform.last_game_replay ? platform.last_game_replay() : std::nullopt;
     if (!replay) {
         js_no_last_game();
         return false;
     }
 #ifdef SAPPERON_FILM_INSIDE
-    return sapperon::film_for_page(*replay);
+    return sapperon::web::film_for_page(*replay);
 #else
     js_last_game_replay(replay->c_str());
     return true;
@@ -47,7 +47,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_save_last_game() {
 }
 
 int main() {
-    sapperon::WebPlatform& platform = web_platform();
+    sapperon::web::WebPlatform& platform = web_platform();
     bool fault = false;
     try {
         sapperon::run_program(platform);

@@ -454,10 +454,10 @@
   }
 
   let ending = false;  // the message line says how the last game ended
-  function say(message) {
+  const message = document.getElementById('message');
+  function say(text) {
     ending = false;
-    const line = document.getElementById('message');
-    if (line) line.textContent = message;
+    if (message) message.textContent = text;
   }
 
   // The game's line beside the picture (a finished game's figures, a board that
@@ -466,12 +466,11 @@
   let beside = '';
   let news = '';
   function showNews() {
-    say([news, beside].filter((part) => part !== '').join(' \u00b7 '));
+    say([news, beside].filter((part) => part !== '').join('. '));
     ending = news !== '';
   }
   function showBeside(line) {
-    const messageLine = document.getElementById('message');
-    const shown = beside !== '' && messageLine !== null && messageLine.textContent.endsWith(beside);
+    const shown = beside !== '' && message !== null && message.textContent.endsWith(beside);
     beside = line;
     if (line !== '' || shown) showNews();
   }

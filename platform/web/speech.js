@@ -15,10 +15,38 @@
 
   // A message of the game: its phrases, in order.  New paragraphs every time, so
   // that a phrase said twice in a row is read twice.
+  // A tap's or a click's run of arrows (touch.js) says only where it ends: of the
+  // squares said one after another on the way, the last.  The game says a run's
+  // phrases together or, on a long run, in parts: a part said while the run goes
+  // on is kept until it has ended.
+  const taps = Module.sapperon.taps;
+  const SQUARE = /^row \d+, column \d+, /;
+  let held = [];
+  function whereRunsEnd(phrases) {
+    return phrases.filter((phrase, i) => !(SQUARE.test(phrase) && SQUARE.test(phrases[i + 1] || '')));
+  }
   function say(phrases, urgent) {
     document.dispatchEvent(new CustomEvent('sapperon-said', { detail: phrases }));
+    if (taps && taps.arrows > 0) {
+      if (!urgent && taps.running()) {
+        held = held.concat(phrases);
+        return;
+      }
+      phrases = whereRunsEnd(held.concat(phrases));
+      held = [];
+      taps.arrows = 0;
+    }
+    show(phrases, urgent);
+  }
+  if (taps) {
+    taps.runEnded = () => {
+      if (held.length > 0 && !taps.running()) say([]);
+    };
+  }
+
+  function show(phrases, urgent) {
     const region = urgent ? assertive : polite;
-    if (!region) return;
+    if (!region || phrases.length === 0) return;
     region.replaceChildren(...phrases.map((phrase) => {
       const paragraph = document.createElement('p');
       paragraph.textContent = phrase;

@@ -5,7 +5,7 @@
 
 #include "platform/failure.hpp"
 
-namespace sapperon {
+namespace sapperon::web {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::unique_ptr<RecordFile> StoredFileSystem::open(const std::string& name) {
 
 void StoredFileSystem::remove(const std::string& name) { store_.remove(name); }
 
-}  // namespace sapperon
+}  // namespace sapperon::web

@@ -12,7 +12,7 @@
 
 #include "platform/record_file.hpp"
 
-namespace sapperon {
+namespace sapperon::web {
 
 class ValueStore {
 public:
@@ -49,4 +49,4 @@ private:
     ValueStore& store_;
 };
 
-}  // namespace sapperon
+}  // namespace sapperon::web

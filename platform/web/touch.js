@@ -48,22 +48,29 @@ var SapperonTouch = function () {
 
   function setTapGrid(next) {
     if (!sameShape(grid, next)) {
-      goal = null;
+      if (goal) endRun();
       endPress();
     }
     grid = next;
+  }
+
+  // The run of arrows is over: what the game said on its way is heard now (only
+  // where it ended, speech.js).
+  function endRun() {
+    goal = null;
+    if (taps.runEnded) taps.runEnded();
   }
 
   // The next key on the way to the goal, or -1 once there (or if the cursor stopped
   // following).
   function step() {
     if (!goal || !grid) {
-      goal = null;
+      endRun();
       return -1;
     }
     const column = grid.cursorColumn, row = grid.cursorRow;
     if (goal.from && goal.from.column === column && goal.from.row === row) {
-      goal = null;
+      endRun();
       return -1;
     }
     let key;
@@ -73,14 +80,16 @@ var SapperonTouch = function () {
     else if (row > goal.row) key = UP;
     else {
       key = goal.then || -1;
-      goal = null;
+      endRun();
       return key;
     }
     goal.from = { column, row };
+    taps.arrows = (taps.arrows || 0) + 1;  // (what they make the game say: speech.js)
     return key;
   }
 
   taps.step = step;
+  taps.running = () => goal !== null;
 
   // No keys while the game's end or one of the page's panels covers the picture,
   // or while a name is typed.

@@ -24,6 +24,8 @@ var SapperonTouchPad = function () {
   const typing = document.getElementById('typing');
   if (!typing) return;
   typing.insertAdjacentHTML('beforebegin', '@SAPPERON_FRAGMENT_MARKUP@');
+  const room = document.getElementById('keypad-room');  // the pad's place until now
+  if (room) room.remove();
   const keypad = document.getElementById('keypad');
   const arrows = document.getElementById('arrows');
   // Its Keyboard button brings up the screen's keyboard, and puts it away again.

@@ -151,7 +151,7 @@ EM_JS(void, js_store_let_go, (const char* name), {
 });
 // clang-format on
 
-namespace sapperon {
+namespace sapperon::web {
 
 namespace {
 
@@ -357,4 +357,4 @@ void WebPlatform::finish(bool fault) {
     js_ended(fault ? 1 : 0);
 }
 
-}  // namespace sapperon
+}  // namespace sapperon::web

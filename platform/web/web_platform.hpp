@@ -16,7 +16,7 @@
 #include "platform/platform.hpp"
 #include "platform/web/stored_file.hpp"
 
-namespace sapperon {
+namespace sapperon::web {
 
 // localStorage, reached from the page's script.
 class LocalStorage : public ValueStore {
@@ -79,4 +79,4 @@ private:
     bool last_game_over_shown_ = false;  // as the page was last told
 };
 
-}  // namespace sapperon
+}  // namespace sapperon::web

@@ -20,13 +20,10 @@ std::string roaming_app_data() {
     return result;
 }
 
-DataFolder find_data_folder(const std::string& directory, const std::string& app_data) {
-    if (!directory.empty()) return DataFolder{.path = directory};
-    if (app_data.empty()) {
-        return DataFolder{
-            .path = {}, .failure_number = failure_number::path_not_found, .reason = "the user has no APPDATA folder"};
-    }
-    const std::string folder = app_data + "\\sapperon";
+namespace {
+
+// The folder, made when it is missing (the folder above it must exist).
+DataFolder made(const std::string& folder) {
     const std::wstring wide = to_wide(folder);
     if (CreateDirectoryW(wide.c_str(), nullptr) == 0) {
         const DWORD error = GetLastError();
@@ -37,12 +34,24 @@ DataFolder find_data_folder(const std::string& directory, const std::string& app
             int number = error == ERROR_ALREADY_EXISTS ? failure_number::path_file_access_error
                                                        : failure_number_from_windows_error(error);
             if (!is_disk_failure(number)) number = failure_number::path_not_found;
-            return DataFolder{.path = {},
-                              .failure_number = number,
-                              .reason = "cannot make " + folder + " (Windows error " + std::to_string(error) + ")"};
+            return DataFolder{
+                .path = {},
+                .failure_number = number,
+                .reason = "cannot make the folder " + folder + " (Windows error " + std::to_string(error) + ")"};
         }
     }
     return DataFolder{.path = folder};
+}
+
+}  // namespace
+
+DataFolder find_data_folder(const std::string& directory, const std::string& app_data) {
+    if (!directory.empty()) return made(directory);
+    if (app_data.empty()) {
+        return DataFolder{
+            .path = {}, .failure_number = failure_number::path_not_found, .reason = "the user has no APPDATA folder"};
+    }
+    return made(app_data + "\\sapperon");
 }
 
 std::unique_ptr<FileSystem> files_of(const DataFolder& folder) {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the Windows game keeps its files (the highscore file and the
 // screenshots): the folder given with --dir, used as the game uses the folder it
-// is started from; else the user's %APPDATA%\sapperon, made when missing.
+// is started from; else the user's %APPDATA%\sapperon.  Either is made when
+// missing.
 // Nothing is written beside the program unless --dir asks for it.
 #include <memory>
 #include <string>

@@ -30,13 +30,11 @@ public:
                 std::freopen("CONOUT$", "w", stdout) != nullptr && std::freopen("CONOUT$", "w", stderr) != nullptr;
         }
     }
-    void say(const std::string& text, bool error) const {
-        if (has_output_) {
-            std::fputs(text.c_str(), error ? stderr : stdout);
-            std::fflush(error ? stderr : stdout);
-        } else {
-            MessageBoxW(nullptr, to_wide(text).c_str(), L"SAPPERON", error ? MB_ICONERROR : MB_ICONINFORMATION);
-        }
+    // False when the console could not take it.
+    bool say(const std::string& text, bool error) const {
+        if (has_output_) return sapperon::write_output(error ? stderr : stdout, text);
+        MessageBoxW(nullptr, to_wide(text).c_str(), L"SAPPERON", error ? MB_ICONERROR : MB_ICONINFORMATION);
+        return true;
     }
 
 private:
@@ -71,23 +69,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return sapperon::bad_command_line_status;
     }
     const sapperon::CommandLine& options = parsed.options;
+    const std::string app_data = roaming_app_data();
     if (options.help || options.version) {
-        messages.say(options.help ? sapperon::help_text() : sapperon::version_text() + "\n", false);
+        const std::string text =
+            options.help ? sapperon::help_text(app_data + "\\sapperon") : sapperon::version_text() + "\n";
+        if (!messages.say(text, false)) {
+            std::fputs("sapperon: cannot write to standard output\n", stderr);
+            return 1;
+        }
         return 0;
     }
 
-    if (!options.replay.empty()) {
-        messages.say("sapperon: the Windows game does not play replays yet\n", true);
-        return sapperon::bad_command_line_status;
-    }
-    if (options.speak.value_or(false)) {
-        messages.say("sapperon: the Windows game does not speak yet; --speak changes nothing\n", true);
-    }
-    const DataFolder folder = find_data_folder(options.directory, roaming_app_data());
+    const DataFolder folder = find_data_folder(options.directory, app_data);
     if (folder.path.empty()) {
         // The title screen reports it as the disk failure it is; the game goes on
         // without highscores.
-        std::fprintf(stderr, "sapperon: cannot make the data folder: %s\n", folder.reason.c_str());
+        std::fprintf(stderr, "sapperon: %s\n", folder.reason.c_str());
     }
     const auto files = files_of(folder);
     int status = 0;

@@ -40,8 +40,7 @@ Window::Window(Handler handler, ScaleMode scale_mode) : DesktopWindow(scale_mode
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     register_class(instance, &Window::procedure);
 
-    // The largest whole multiple of the screen that fits the work area with the
-    // window's frame and title bar.
+    // As large as the work area allows with the window's frame and title bar.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int work_width = work.right - work.left;
@@ -49,9 +48,8 @@ Window::Window(Handler handler, ScaleMode scale_mode) : DesktopWindow(scale_mode
     const SIZE frame = outer_size(0, 0);
     const int frame_width = static_cast<int>(frame.cx);
     const int frame_height = static_cast<int>(frame.cy);
-    const int scale = std::max(1, std::min((work_width - frame_width) / Framebuffer::width,
-                                           (work_height - frame_height) / Framebuffer::height));
-    const SIZE size = outer_size(Framebuffer::width * scale, Framebuffer::height * scale);
+    const WindowSize first = first_window_size(work_width - frame_width, work_height - frame_height, scale_mode);
+    const SIZE size = outer_size(first.width, first.height);
     const int x = work.left + std::max(0, (work_width - static_cast<int>(size.cx)) / 2);
     const int y = work.top + std::max(0, (work_height - static_cast<int>(size.cy)) / 2);
 

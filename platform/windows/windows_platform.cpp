@@ -54,7 +54,7 @@ std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPAR
             const Modifiers modifiers{alt, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0};
             const KeyDownResult result = translate_key_down(static_cast<unsigned>(wparam), modifiers);
             if (result.action == WindowAction::toggle_full_screen) {
-                if (!repeat) window_.toggle_full_screen();
+                if (!repeat) toggle_full_screen();
                 return 0;
             }
             if (result.action == WindowAction::screenshot) {

@@ -9,8 +9,9 @@ save, with its lock held.  Meanwhile three more games start, win and save under
 names of their own, and end: each waits for the lock as long as a game waits,
 then starts without it, keeps its entry waiting and ends.  After
 SAPPERON_STOP_SECONDS (12 unless set; 30 for the long run) the first game is
-continued.  When all games have ended, the file holds every game's entry, is 48
-whole records, and nothing is left beside it."""
+continued.  Each waiting game says that its entry waits.  When all games have
+ended, the file holds every game's entry, is 48 whole records, and nothing is
+left beside it."""
 import os
 import shutil
 import signal
@@ -39,6 +40,7 @@ key Enter
 key Space
 type {name}
 key Enter
+said
 key Enter
 key Down 3
 key Enter
@@ -89,6 +91,9 @@ def main():
             out, err = game.communicate(timeout=60)
             check(game.returncode == 0 and out.startswith("TESTING DISC .....: OK"),
                   "%s: exit %s, output %r, errors %r" % (name, game.returncode, out, err))
+            # The player hears (and a window's title shows) that the entry waits.
+            told = "your entry waits and is saved as soon as the file is free" in out
+            check(told == (name != "Stopped"), "%s: what the game said after the name: %r" % (name, out))
         with open(os.path.join(directory, NAME), "rb") as f:
             content = f.read()
         check(len(content) == 48 * 128, "the file is %d bytes long" % len(content))

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(saved == prepared, "a time that does not qualify changed the file");
         return 0;
     }
-    check(next == HighscoreEntry::stored, "a qualifying time did not go on to the tables");
+    check(next == HighscoreEntry::named, "a qualifying time did not go on to the tables");
     const std::size_t block_start = static_cast<std::size_t>(first - 1) * record_size;
     const std::size_t block_end = block_start + highscore_block_size * record_size;
     check(saved.size() == prepared.size(), "saving a block changed the length");

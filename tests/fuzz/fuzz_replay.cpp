@@ -23,6 +23,7 @@ namespace {
 
 using namespace sapperon;
 using namespace sapperon::headless;
+using namespace sapperon::replay;
 
 [[noreturn]] void broken(const char* what) {
     std::fprintf(stderr, "replay: %s\n", what);
@@ -37,7 +38,7 @@ void check(bool holds, const char* what) {
 // in a modern game), one valid clock line, and no more keys and waiting than a
 // replay may hold.
 void check_lines(const std::vector<ReplayLine>& lines) {
-    check(!lines.empty(), "no lines");
+    check(!lines.empty() && lines.size() <= max_replay_lines, "no lines, or more than a replay holds");
     const bool ruled = lines.front().kind == ReplayLine::Kind::rules;
     const std::size_t mines_at = ruled ? 1 : 0;
     check(mines_at < lines.size(), "only a rules line");

@@ -104,11 +104,11 @@ const PlayedGame games[] = {
 // The browser films the game's own replays with a reader of its own: it reads
 // them as the driver does.
 void expect_read_as_the_driver_reads(const std::string& replay) {
-    const auto strict = headless::read_replay(replay, "r");
-    ASSERT_TRUE(std::holds_alternative<std::vector<headless::ReplayLine>>(strict));
-    const auto own = headless::read_own_replay(replay);
+    const auto strict = replay::read_replay(replay, "r");
+    ASSERT_TRUE(std::holds_alternative<std::vector<replay::ReplayLine>>(strict));
+    const auto own = replay::read_own_replay(replay);
     ASSERT_TRUE(own.has_value()) << replay;
-    EXPECT_TRUE(*own == std::get<std::vector<headless::ReplayLine>>(strict)) << replay;
+    EXPECT_TRUE(*own == std::get<std::vector<replay::ReplayLine>>(strict)) << replay;
 }
 
 class ReplayOfAGame : public ::testing::TestWithParam<PlayedGame> {};
@@ -138,11 +138,11 @@ TEST_P(ReplayOfAGame, EndsOnThePictureTheGameEndedOn) {
 
     // The browser's film of it is the driver's.
     expect_read_as_the_driver_reads(replay);
-    headless::ReplayErrors errors;
-    headless::MemoryFiles files;
-    const Film browser = headless::film_own_replay(replay, "r", run_program, files, errors);
+    replay::ReplayErrors errors;
+    replay::MemoryFiles files;
+    const Film browser = replay::film_own_replay(replay, "r", run_program, files, errors);
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
-    auto driver = headless::film_replay(replay, "r", run_program);
+    auto driver = replay::film_replay(replay, "r", run_program);
     ASSERT_TRUE(std::holds_alternative<Film>(driver));
     EXPECT_FALSE(browser.frames.empty());
     EXPECT_TRUE(browser == std::get<Film>(driver));
@@ -246,7 +246,7 @@ std::size_t gif_size_of_a_game(GameSettings board, double key_interval, std::int
     EXPECT_THROW(start_new_game(player, game), testing::OutOfKeys);
     EXPECT_EQ(game.record.outcome, GameOutcome::won);
     length = game.record.keys.back().time;
-    auto film = headless::film_replay(replay_script(game.record), "quick", run_program);
+    auto film = replay::film_replay(replay_script(game.record), "quick", run_program);
     EXPECT_TRUE(std::holds_alternative<Film>(film));
     if (!std::holds_alternative<Film>(film)) return 0;
     return encode_gif(std::get<Film>(film), 1).size();

@@ -11,6 +11,7 @@
 
 #include "gfx/drawing.hpp"
 #include "platform/keys.hpp"
+#include "platform/pc/png_file.hpp"
 #include "platform/pc/render.hpp"
 #include "tests/support/fake_platform.hpp"
 

@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ElementTree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sdl"))
 from xwindow import XServer, window_point  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from checks import check, failures  # noqa: E402
+from checks import check, report  # noqa: E402
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -145,8 +145,13 @@ def check_files(root, version):
 def check_command_line(program, version):
     result = run(program, "--version")
     check(result.returncode == 0 and result.stdout == f"sapperon {version}\n", f"--version: {result}")
-    result = run(program, "--help")
-    check(result.returncode == 0 and "--dir DIR" in result.stdout, f"--help: {result}")
+    for option in ("--help", "-h"):
+        result = run(program, option, env=dict(os.environ, HOME="/home/ann", XDG_DATA_HOME="relative"))
+        check(result.returncode == 0 and "--dir DIR" in result.stdout and "~/.local/share/sapperon" in result.stdout
+              and all(len(line) <= 79 for line in result.stdout.splitlines()), f"{option}: {result}")
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([program, "--version"], stdout=full, stderr=subprocess.PIPE, text=True, timeout=60)
+    check(result.returncode == 1 and "cannot write" in result.stderr, f"--version >/dev/full: {result}")
     result = run(program, "--no-such-option")
     check(result.returncode == 2 and result.stdout == "" and result.stderr.count("\n") == 1
           and "--no-such-option" in result.stderr, f"a bad option: {result}")
@@ -160,12 +165,12 @@ def menu_shown(server, window):
     server.wait_for(window, shown, timeout=20, what="the main menu")
 
 
-def play_to_end(server, program, data_home, home):
-    """Starts the unpacked game as a desktop menu does (no options, in the home
-    folder), waits for the menu and takes END GAME; gives the exit status and
-    what the game wrote."""
+def play_to_end(server, program, data_home, home, options=()):
+    """Starts the unpacked game as a desktop menu does (no options but those
+    given, in the home folder), waits for the menu and takes END GAME; gives the
+    exit status and what the game wrote."""
     env = dict(server.env, XDG_DATA_HOME=data_home, HOME=home)
-    process = subprocess.Popen([program], cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    process = subprocess.Popen([program, *options], cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True)
     try:
         window = server.find_window()
@@ -199,8 +204,14 @@ def check_game(server, program):
         with open(blocked, "w"):
             pass
         status, out, err = play_to_end(server, program, blocked, home)
-        check(status == 0 and err.startswith("sapperon: cannot make the data folder: ") and err.count("\n") == 1,
+        check(status == 0 and err == f"sapperon: cannot make the folder {blocked}: Not a directory\n",
               f"with no data folder: status {status}, wrote {err!r}")
+
+        # --dir to a folder that is not there yet: made, and the scores kept in it.
+        new_folder = os.path.join(temp, "new", "games")
+        status, out, err = play_to_end(server, program, data_home, home, ("--dir", new_folder))
+        check(status == 0 and err == "" and os.path.getsize(os.path.join(new_folder, "SAPPERON.HIG")) == 6144,
+              f"--dir to a new folder: status {status}, wrote {err!r}, made {os.listdir(temp)}")
 
 
 def main():
@@ -223,11 +234,7 @@ def main():
         check_command_line(program, version)
         with XServer() as server:
             check_game(server, program)
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("all package checks passed")
-    return 0
+    return report("package")
 
 
 if __name__ == "__main__":

@@ -89,7 +89,7 @@ protected:
         platform.type("Eve");
         platform.press(keys::enter);
         platform.meanwhile = std::move(meanwhile);
-        EXPECT_EQ(enter_new_highscore(platform, scores, level, time), HighscoreEntry::stored);
+        EXPECT_EQ(enter_new_highscore(platform, scores, level, time), HighscoreEntry::named);
         close_highscore_file(scores);
         return file_bytes(path);
     }

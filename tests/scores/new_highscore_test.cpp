@@ -73,7 +73,7 @@ TEST_F(NewHighscoreTest, QualifiesOnlyStrictlyBelowPlace15) {
         const int first = first_record_of_block(c.level);
         const HighscoreEntry next = win(c.level, c.time);
         if (c.qualifies) {
-            EXPECT_EQ(next, HighscoreEntry::stored) << c.time;
+            EXPECT_EQ(next, HighscoreEntry::named) << c.time;
             // The old place 15 is gone; the guard stays empty.
             for (int n = first; n < first + 15; ++n) EXPECT_NE(name_of(n).substr(0, 3), "P15") << n;
             EXPECT_EQ(time_of(first + 15), "9999");
@@ -86,9 +86,9 @@ TEST_F(NewHighscoreTest, QualifiesOnlyStrictlyBelowPlace15) {
 
 TEST_F(NewHighscoreTest, FreshFileTakesAnyTimeBelow9999OnPlace1) {
     prepare_highscore_file(platform, scores);
-    EXPECT_EQ(win(Level::easy, 0), HighscoreEntry::stored);
+    EXPECT_EQ(win(Level::easy, 0), HighscoreEntry::named);
     EXPECT_EQ(time_of(1), "0   ");
-    EXPECT_EQ(win(Level::medium, 9998), HighscoreEntry::stored);
+    EXPECT_EQ(win(Level::medium, 9998), HighscoreEntry::named);
     EXPECT_EQ(time_of(17), "9998");
     EXPECT_EQ(win(Level::hard, 9999), HighscoreEntry::none);
     EXPECT_EQ(time_of(33), "9999");
@@ -97,7 +97,7 @@ TEST_F(NewHighscoreTest, FreshFileTakesAnyTimeBelow9999OnPlace1) {
 TEST_F(NewHighscoreTest, NewRecordHoldsTimeNameDateAndClock) {
     prepare_highscore_file(platform, scores);
     platform.now = {2031, 11, 2, 9, 8, 7, 0};
-    ASSERT_EQ(win(Level::easy, 7, "Ann"), HighscoreEntry::stored);
+    ASSERT_EQ(win(Level::easy, 7, "Ann"), HighscoreEntry::named);
     EXPECT_EQ(data_of(1), "7   Ann                      02.11.203109:08:07");
     EXPECT_TRUE(filler_is_zero(1));
     EXPECT_EQ(name_of(2), "Noname                   ") << "the defaults move down one place";
@@ -105,7 +105,7 @@ TEST_F(NewHighscoreTest, NewRecordHoldsTimeNameDateAndClock) {
 
 TEST_F(NewHighscoreTest, EqualTimesGoBelowTheExistingOnes) {
     make_file(Level::easy, {"10", "20", "20", "30"});
-    ASSERT_EQ(win(Level::easy, 20), HighscoreEntry::stored);
+    ASSERT_EQ(win(Level::easy, 20), HighscoreEntry::named);
     const std::vector<std::string> names = {"P1", "P2", "P3", "Eve", "P4"};
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(name_of(n).substr(0, names[n - 1].size()), names[n - 1]) << n;
     EXPECT_EQ(time_of(6), "9999");
@@ -113,7 +113,7 @@ TEST_F(NewHighscoreTest, EqualTimesGoBelowTheExistingOnes) {
 
 TEST_F(NewHighscoreTest, SortsByTheValueOfTheTimeNotItsText) {
     make_file(Level::easy, {"  5", "9", "-3", "12"});
-    ASSERT_EQ(win(Level::easy, 8), HighscoreEntry::stored);
+    ASSERT_EQ(win(Level::easy, 8), HighscoreEntry::named);
     const std::vector<std::string> times = {"-3  ", "  5 ", "8   ", "9   ", "12  ", "9999"};
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(time_of(n), times[n - 1]) << n;
 }
@@ -131,7 +131,7 @@ TEST_F(NewHighscoreTest, BlankNamesBecomeNonameAndOthersAreKeptAsGiven) {
     };
     for (const Case& c : cases) {
         prepare_highscore_file(platform, scores);
-        ASSERT_EQ(win(Level::easy, 1, c.given), HighscoreEntry::stored) << c.given;
+        ASSERT_EQ(win(Level::easy, 1, c.given), HighscoreEntry::named) << c.given;
         EXPECT_EQ(name_of(1), c.stored + std::string(25 - c.stored.size(), ' ')) << '"' << c.given << '"';
         EXPECT_EQ(scores.player_name, c.kept) << "the next entry starts from it";
         file().clear();
@@ -145,7 +145,7 @@ TEST_F(NewHighscoreTest, WritesOnlyTheBlockOfTheLevelInOneWrite) {
     const auto before = file();
     const int writes = platform.file_system.writes;
 
-    ASSERT_EQ(win(Level::medium, 20), HighscoreEntry::stored);
+    ASSERT_EQ(win(Level::medium, 20), HighscoreEntry::named);
 
     EXPECT_EQ(platform.file_system.writes, writes + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 16 * 128, file().begin())) << "EASY untouched";
@@ -208,24 +208,24 @@ TEST_F(NewHighscoreTest, TypedNamesAreStoredAndOfferedAgainAtTheNextEntry) {
     prepare_highscore_file(platform, scores);
     elapsed_time = 50;
     platform.type("Zed\r");
-    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::stored);
+    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::named);
     EXPECT_EQ(name_of(1).substr(0, 4), "Zed ");
 
     elapsed_time = 20;
     platform.type("\ba\r");  // the field starts with "Zed"
-    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::stored);
+    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::named);
     EXPECT_EQ(name_of(1).substr(0, 4), "Zea ");
     EXPECT_EQ(name_of(2).substr(0, 4), "Zed ");
 
     scores.player_name.clear();
     elapsed_time = 10;
     platform.type("\r");
-    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::stored);
+    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::named);
     EXPECT_EQ(name_of(1).substr(0, 7), "Noname ");
 
     elapsed_time = 5;
     platform.type("!\x1b");  // Esc ends the field like Enter
-    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::stored);
+    ASSERT_EQ(enter_new_highscore(platform, scores, level, elapsed_time), HighscoreEntry::named);
     EXPECT_EQ(name_of(1).substr(0, 8), "Noname! ");
 }
 

@@ -37,11 +37,34 @@ private:
     std::string old_;
 };
 
-TEST(DataFolder, TheFolderOfTheCommandLineIsTakenAsItIs) {
+TEST(DataFolder, TheFolderOfTheCommandLineIsMadeAsTheDataFolderIs) {
+    const TempDirectory temp;
     const DataHome home("/nonexistent");
-    const DataFolder folder = find_data_folder("some/where");
-    EXPECT_EQ(folder.path, "some/where");
+    const DataFolder folder = find_data_folder(temp / "new/games");
+    EXPECT_EQ(folder.path, temp / "new/games");
     EXPECT_EQ(folder.failure_number, 0);
+    EXPECT_EQ(folder.reason, "");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path));
+    EXPECT_EQ(find_data_folder(temp / "new/games").path, temp / "new/games");  // and found again
+}
+
+TEST(DataFolder, XdgDataHomeCountsOnlyAsAnAbsolutePath) {
+    const struct {
+        const char *data_home, *home, *folder;
+    } cases[] = {
+        {"/data", "/home/ann", "/data/sapperon"},
+        {"/data/", "/home/ann", "/data/sapperon"},
+        {"data", "/home/ann", "/home/ann/.local/share/sapperon"},
+        {"", "/home/ann", "/home/ann/.local/share/sapperon"},
+        {nullptr, "/home/ann/", "/home/ann/.local/share/sapperon"},
+        {"/", "/home/ann", "/sapperon"},
+        {"./x", nullptr, ""},
+        {nullptr, "home", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(user_data_folder(c.data_home, c.home), c.folder)
+            << (c.data_home != nullptr ? c.data_home : "(unset)") << " " << (c.home != nullptr ? c.home : "(unset)");
+    }
 }
 
 TEST(DataFolder, TheUsersDataFolderIsMadeWhenMissing) {
@@ -63,6 +86,7 @@ TEST(DataFolder, AFolderThatCannotBeMadeIsADiskFailureOfEveryFile) {
         int number;
     };
     std::vector<Case> cases = {{temp / "file", failure_number::path_not_found}};  // a file where a folder goes
+    cases.push_back({temp / "file/below", failure_number::path_not_found});
     if (::geteuid() != 0) cases.push_back({temp / "locked", failure_number::permission_denied});  // root may write
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data_home);
@@ -70,7 +94,9 @@ TEST(DataFolder, AFolderThatCannotBeMadeIsADiskFailureOfEveryFile) {
         const DataFolder folder = find_data_folder("");
         EXPECT_EQ(folder.path, "");
         EXPECT_EQ(folder.failure_number, c.number);
-        EXPECT_NE(folder.reason, "");
+        // The folder that could not be made, and why.
+        const std::string made = c.data_home == temp / "locked" ? temp / "locked/sapperon" : temp / "file";
+        EXPECT_TRUE(folder.reason.starts_with("cannot make the folder " + made + ": ")) << folder.reason;
         const auto files = files_of(folder);
         try {
             files->open("SAPPERON.HIG");
@@ -79,6 +105,15 @@ TEST(DataFolder, AFolderThatCannotBeMadeIsADiskFailureOfEveryFile) {
             EXPECT_EQ(failure.number, c.number);
         }
     }
+}
+
+TEST(DataFolder, AFolderTheGameCannotWriteInIsNamedWithTheReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+    const TempDirectory temp;
+    ::mkdir((temp / "read-only").c_str(), 0500);
+    const DataFolder folder = find_data_folder(temp / "read-only");
+    EXPECT_EQ(folder.path, temp / "read-only");  // the title screen reports the failure
+    EXPECT_EQ(folder.reason, "cannot write in the folder " + (temp / "read-only") + ": Permission denied");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ with the driver's pictures of the same screens; with the library that stops the
 game's wall clock as well, a game is won in the window on a board the test knows."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -326,40 +327,66 @@ def window_title(game):
     return game.server.run("xdotool", "getwindowname", str(game.window)).stdout.strip()
 
 
-def check_screenshot_title(game):
-    """Ctrl+F5 says in the window's title where the picture went, for three seconds."""
-    _, name = game.screenshot()
-    deadline = time.monotonic() + 2
-    while window_title(game) == "SAPPERON" and time.monotonic() < deadline:
+def wait_window_title(game, expected, timeout=2):
+    deadline = time.monotonic() + timeout
+    while window_title(game) != expected and time.monotonic() < deadline:
         time.sleep(0.05)
-    check(window_title(game) == f"SAPPERON - {name} saved", f"after Ctrl+F5 the title is {window_title(game)!r}")
+    return window_title(game) == expected
+
+
+def check_screenshot_title(game):
+    """Ctrl+F5 says in the window's title what it saved and in which folder, for
+    three seconds."""
+    _, name = game.screenshot()
+    told = f"SAPPERON - {name} saved in {game.directory}"
+    check(wait_window_title(game, told), f"after Ctrl+F5 the title is {window_title(game)!r}")
     time.sleep(3.2)
     check(window_title(game) == "SAPPERON", f"three seconds after Ctrl+F5 the title is {window_title(game)!r}")
+    return told
+
+
+def only_saved_in_full_screen(err, directory):
+    """What a game that saved screenshots in full screen writes on standard error:
+    a line for each, naming the folder, and nothing else."""
+    return all(re.fullmatch(r"sapperon: sapperon-\d{3}\.png saved in " + re.escape(directory), line)
+               for line in err.splitlines())
 
 
 def run_with_window_manager(program):
-    """Under a window manager: the first window on a 1366x768 display, full screen
-    there, and a 1200x900 window on a larger display, each showing every game pixel
-    at its centre."""
+    """Under a window manager: the first window on a 1366x768 display (960x720,
+    where no whole multiple above 1 fits), full screen there, and a 1200x900 window
+    on a larger display, each showing every game pixel at its centre.  In full
+    screen what Ctrl+F5 saved is also said on standard error, and in the title
+    again once the window is back."""
     with tempfile.TemporaryDirectory() as directory:
         with XServer(1366, 768, window_manager=True) as server:
             game = Game(server, program, directory)
             try:
                 game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu")
                 first = game.shot()
-                check((first.width, first.height) == (640, 480),
-                      f"the first window on 1366x768 is {first.width}x{first.height}, not 640x480")
+                check((first.width, first.height) == (960, 720),
+                      f"the first window on 1366x768 is {first.width}x{first.height}, not 960x720")
+                game.matches_own_picture()
                 game.keys("alt+Return")
                 game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1366, 768),
                                      what="full screen at 1366x768")
                 time.sleep(0.3)
                 game.matches_own_picture()
-                check_screenshot_title(game)
+                told = check_screenshot_title(game)
+                game.keys("alt+Return")
+                game.server.wait_for(game.window, lambda im: (im.width, im.height) == (960, 720),
+                                     what="the window back at 960x720")
+                check(wait_window_title(game, told), f"back in the window the title is {window_title(game)!r}")
+                game.keys("alt+Return")
+                game.server.wait_for(game.window, lambda im: (im.width, im.height) == (1366, 768),
+                                     what="full screen again")
                 game.keys("Return")
                 game.wait_graphics(lambda at: at(215, 125) == 8, "the board in full screen")
                 game.matches_own_picture(skip=lambda x, y: in_clock(x, y))
             finally:
-                game.stop()
+                out, err = game.stop()
+            check(only_saved_in_full_screen(err, directory) and told.replace("SAPPERON - ", "sapperon: ") in err,
+                  f"in full screen the game wrote {err!r} on standard error")
         with XServer(1600, 1200, window_manager=True) as server:
             game = Game(server, program, directory)
             try:
@@ -392,7 +419,7 @@ def run_without_shared_memory(program):
                 game.matches_own_picture(skip=lambda x, y: in_clock(x, y))
             finally:
                 out, err = game.stop()
-            check(err == "", f"without MIT-SHM the game wrote {err!r}")
+            check(only_saved_in_full_screen(err, directory), f"without MIT-SHM the game wrote {err!r}")
 
 
 def steady_shot(game, timeout=5):
@@ -767,7 +794,8 @@ def run_saved_game(server, program, driver):
             names = ["sapperon-001.replay", "sapperon-001.gif"]
             check(wait_for_files(directory, names), f"Ctrl+F6 wrote {sorted(os.listdir(directory))}")
             title = server.run("xdotool", "getwindowname", str(game.window)).stdout.strip()
-            check(title == "SAPPERON - sapperon-001.replay and .gif saved", f"the title after Ctrl+F6 is {title!r}")
+            check(title == f"SAPPERON - sapperon-001.replay and .gif saved in {directory}",
+                  f"the title after Ctrl+F6 is {title!r}")
             # During the next game Ctrl+F6 keeps the game that ended, never the one in play.
             game.keys("Return")
             game.wait_graphics(lambda at: at(215, 125) == 8, "the next board")

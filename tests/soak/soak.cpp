@@ -72,6 +72,10 @@ public:
     std::size_t heap_mark = 0, stack_mark = 0, heap_peak = 0;
     std::vector<std::size_t> heap_samples;
 
+    // The lines beside the picture (the rules, each game's figures) are let go as
+    // they come: a session shows thousands, and keeping them is not the program's heap.
+    void show_beside(const std::string&) override {}
+
     std::string poll_key() override {
         ++polls;
         deepest_stack =

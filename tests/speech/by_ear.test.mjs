@@ -78,7 +78,7 @@ for (const level of levels) {
     const named = await game.send(['E', 'a', 'r', 'Enter']);
     assert.deepEqual(named.slice(0, 4), ['E', 'a', 'r', 'name Ear']);
     assert.ok(named.includes(`HIGHSCORES LEVEL ${level.name}, 1 entry`), named.join(' / '));
-    assert.ok(named.some((phrase) => /^1\. 0 seconds, Ear, 05\.03\.2031, 12:00:\d\d$/.test(phrase)),
+    assert.ok(named.some((phrase) => /^1\. 0 seconds, Ear, 5 March 2031, 12:00:\d\d$/.test(phrase)),
               named.join(' / '));
     t.diagnostic(`${level.name}: ${player.keys} keys, ${game.runs()} runs of the driver`);
   });

@@ -10,3 +10,12 @@ def check(condition, message):
         failures.append(message)
         print("FAIL:", message)
     return condition
+
+
+def report(what):
+    """The test's end: how many checks failed, and its exit status."""
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print(f"all {what} checks passed")
+    return 0

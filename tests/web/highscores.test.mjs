@@ -283,6 +283,12 @@ test('files that are no highscore file are refused with a clear message and chan
     ['SAPPERON.HIG', broken(20, 0, '12x '), /has no time in record 21;/],
     ['SAPPERON.HIG', broken(47, 29, '2026-12-20'), /has no date in record 48;/],
     ['SAPPERON.HIG', broken(3, 39, '10.00.00'), /has no time of day in record 4;/],
+    // Dates and times of day that no clock shows.
+    ['SAPPERON.HIG', broken(0, 29, '29.02.2027'), /has an impossible date in record 1 \(29\.02\.2027\);/],
+    ['SAPPERON.HIG', broken(17, 29, '00.01.2027'), /has an impossible date in record 18 /],
+    ['SAPPERON.HIG', broken(40, 29, '12.13.2027'), /has an impossible date in record 41 /],
+    ['SAPPERON.HIG', broken(5, 39, '24:00:00'), /has an impossible time of day in record 6 \(24:00:00\);/],
+    ['SAPPERON.HIG', broken(6, 39, '23:60:00'), /has an impossible time of day in record 7 /],
     ['huge.bin', Buffer.alloc(70000, 0x39), /^huge\.bin is too large for a highscore file\.$/],
   ];
   for (const [name, bytes, said] of cases) {
@@ -292,6 +298,31 @@ test('files that are no highscore file are refused with a clear message and chan
     assert.equal(await page.isHidden('#undo-import'), true);
   }
 });
+
+test('an unsorted table is sorted as the game sorts, and a last record without 9999 is rewritten, saying so',
+  async (t) => {
+    const page = await openTab(t, await newProfile(t));
+    const day = '29.02.2028';  // a leap day is a date
+    const unsorted = highscoreFile([
+      [[30, 'Thirty', day, '10:00:00'], [7, 'Seven', day, '10:00:01'], [30, 'Later thirty', day, '10:00:02'],
+       [12, 'Twelve', day, '23:59:59']],
+      [],
+      [[5, 'Five', day, '10:00:00']],
+    ]);
+    unsorted.write('42  ', 47 * 128, 'latin1');  // HARD's guard
+    const question = await importFile(page, FILE, unsorted);
+    assert.match(question, /the last record of HARD was rewritten with the time 9999/);
+    assert.match(question, /the EASY table was sorted by time/);
+    assert.doesNotMatch(question, /MEDIUM (table|was)/);
+    await choose(page, 'replace', /^Imported .*sorted by time, as the game sorts it/);
+    const stored = await storedBytes(page);
+    assert.deepEqual(fileEntries(stored), [
+      ...entriesOf('EASY', [[7, 'Seven', day, '10:00:01'], [12, 'Twelve', day, '23:59:59'], [30, 'Thirty', day, '10:00:00'],
+                            [30, 'Later thirty', day, '10:00:02']]),
+      ...entriesOf('HARD', [[5, 'Five', day, '10:00:00']]),
+    ]);
+    for (const record of [15, 31, 47]) assert.equal(stored.toString('latin1', record * 128, record * 128 + 4), '9999');
+  });
 
 test('exporting a damaged stored value says so and saves nothing', async (t) => {
   const page = await openTab(t, await newProfile(t));
@@ -342,7 +373,7 @@ test('modern rules keep tables of their own, and the page says which rules are o
   assert.ok(await page.isChecked('#modern'));
   const classic = await storedValue(page);  // as the start-up prepared it
   await winAndTypeName(page, 'EASY', 'Modern');
-  assert.match(await message(page), /^Won in \d+ s \u2014 any key goes on \u00b7 3BV 1, 3BV solved 1, 3BV\/s [0-9.]+, efficiency 100%$/);
+  assert.match(await message(page), /^Won in \d+ s \u2014 any key goes on\. 3BV 1, 3BV solved 1, 3BV\/s [0-9.]+, efficiency 100%$/);
   await page.keyboard.press('Enter');
   await graphicsTextAt(page, 204, 8, 'MODERN RULES HIGHSCORES EASY');
   assert.equal(await storedValue(page), classic, 'SAPPERON.HIG as it was');

@@ -75,7 +75,7 @@ test('EASY is won by ear from the live region alone', async (t) => {
   await hears(page, 'MAIN MENU, START GAME, 1 of 4');
   const start = (await heard(page)).map((p) => p.text);
   assert.deepEqual(start.slice(0, 2), ['SAPPERON Version 1.00', 'A MINE-SWEEPING PUZZLE FOR THE KEYBOARD']);
-  assert.ok(start.includes('TESTING DISC .....: OK'), start.join(' / '));
+  assert.ok(start.includes('TESTING DISC') && start.includes('OK'), start.join(' / '));
   await page.keyboard.press('Enter');
   await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
 
@@ -88,7 +88,7 @@ test('EASY is won by ear from the live region alone', async (t) => {
   await page.keyboard.type('Ear');
   await page.keyboard.press('Enter');
   await hears(page, 'HIGHSCORES LEVEL EASY, 1 entry');
-  await until(page, () => window.heard.some((p) => /^1\. \d+ seconds?, Ear, \d\d\.\d\d\.\d{4}, /.test(p.text)));
+  await until(page, () => window.heard.some((p) => /^1\. \d+ seconds?, Ear, \d{1,2} [A-Z][a-z]+ \d{4}, /.test(p.text)));
   // The tables for reading at leisure: the stored file as HTML tables.
   const cells = await page.evaluate(() => {
     document.getElementById('tables').open = true;
@@ -105,15 +105,36 @@ test('a lost game is said assertively; phrases said twice are heard twice', asyn
   await hears(page, 'MAIN MENU, START GAME, 1 of 4');
   await page.keyboard.press('Enter');
   await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
-  await page.keyboard.press('ArrowUp');
-  await until(page, () => window.heard.filter((p) => p.text === 'edge').length === 1);
-  await page.keyboard.press('ArrowUp');
-  await until(page, () => window.heard.filter((p) => p.text === 'edge').length === 2);
+  await page.keyboard.press('s');
+  await until(page, () => window.heard.filter((p) => /^AREAS LEFT 71/.test(p.text)).length === 1);
+  await page.keyboard.press('s');
+  await until(page, () => window.heard.filter((p) => /^AREAS LEFT 71/.test(p.text)).length === 2);
   // Cell 12 is row 2, column 3: a mine.
   for (const key of ['ArrowDown', 'ArrowRight', 'ArrowRight', 'Enter']) await page.keyboard.press(key);
   await until(page, () => window.heard.some((p) => p.text.startsWith('mine!')));
   const lost = (await heard(page)).find((p) => p.text.startsWith('mine!'));
   assert.deepEqual(lost, { text: 'mine! game lost', urgent: true });
+});
+
+test('a click\u2019s run of arrows says only the square where it ends, then what the click did', async (t) => {
+  const page = await open(t, '?mines=' + EASY_MINES.join(','), { viewport: { width: 1280, height: 800 } });
+  await hears(page, 'MAIN MENU, START GAME, 1 of 4');
+  await page.keyboard.press('Enter');
+  await hears(page, 'row 1, column 1, covered');
+  const start = (await heard(page)).length;
+  // Row 5, column 4 of the board (squares of 20 pixels from 230, 140).
+  const point = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const v = Module.sapperon.view();
+    return { x: box.left + ((v.x + (230 + 3 * 20 + 10) * v.width / v.pictureWidth) * box.width) / canvas.width,
+             y: box.top + ((v.y + (140 + 4 * 20 + 10) * v.height / v.pictureHeight) * box.height) / canvas.height };
+  });
+  await page.mouse.click(point.x, point.y);
+  // The square holds a 2 (mines at 39 and 48 beside it): the click's Enter said it.
+  await until(page, (from) => window.heard.slice(from).some((p) => p.text === '2'), start);
+  const said = (await heard(page)).slice(start).map((p) => p.text);
+  assert.deepEqual(said, ['row 5, column 4, covered', '2']);
 });
 
 test('the touch key pad has the status key too', async (t) => {

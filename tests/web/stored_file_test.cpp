@@ -9,7 +9,7 @@
 
 #include "platform/failure.hpp"
 
-namespace sapperon {
+namespace sapperon::web {
 namespace {
 
 // A store in memory that fails on demand, as a full or forbidden localStorage does.
@@ -165,4 +165,4 @@ TEST(StoredFile, RecordNumbersStartAtOne) {
 }
 
 }  // namespace
-}  // namespace sapperon
+}  // namespace sapperon::web

@@ -14,8 +14,14 @@ namespace {
 using sapperon::testing::failure_of;
 using sapperon::testing::TempDirectory;
 
-TEST(WindowsDataFolder, DirIsUsedAsItIs) {
-    EXPECT_EQ(find_data_folder("D:\\games", "C:\\Users\\A\\AppData\\Roaming").path, "D:\\games");
+TEST(WindowsDataFolder, DirIsMadeWhenMissingAndUsed) {
+    const TempDirectory temp;
+    const DataFolder folder = find_data_folder(temp.path() + "\\games", "C:\\Users\\A\\AppData\\Roaming");
+    EXPECT_EQ(folder.path, temp.path() + "\\games");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path));
+    const DataFolder missing_above = find_data_folder(temp.path() + "\\no\\games", "");
+    EXPECT_TRUE(missing_above.path.empty());
+    EXPECT_NE(missing_above.reason.find(temp.path() + "\\no\\games"), std::string::npos) << missing_above.reason;
 }
 
 TEST(WindowsDataFolder, ElseSapperonInAppDataIsMadeOnceAndUsed) {

@@ -7,8 +7,9 @@ to stop it.
 
 The files: a replay of a million keys in under 100 bytes, a sparse 1 GB file,
 the zero device, a file of terminal escape sequences (at its start, and after a
-kilobyte of comment), 300 000 wrong lines, and two replays the game takes: one
-whose film has 15 000 changes due at one moment, one that plays for three hours.
+kilobyte of comment), 300 000 wrong lines, and three replays the game takes: one
+whose film has 15 000 changes due at one moment, one that plays for three hours,
+and the longest a game can give (162 000 keys, 3.3 MB).
 Each goes to `sapperon-headless FILE` (as a script), `sapperon-headless --gif`
 and `sapperon --replay` (in a window on a private Xvfb).  A run is stopped after
 60 s and may use at most 4 GB of address space, so that an old build's worst
@@ -20,7 +21,6 @@ The paths default to the release build's programs."""
 
 import argparse
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -56,35 +56,34 @@ def make_files(directory):
     write("wrong-lines.replay", "bad line\n" * 300000)
     write("burst.replay", TOP + "key Down 15000\n")
     write("three-hours.replay", TOP + "key Enter\nwait 10790\n")
+    # The most a game can give: 162 000 keys, each after a wait, three hours in all.
+    write("longest-game.replay", TOP + "key Enter\n" + "wait 0.066\nkey Right\nwait 0.066\nkey Down\n" * 80999)
     return files
 
 
-def limit():
-    resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
+def measured(command, peak_file):
+    """The command run by GNU time, which writes the peak of its resident memory
+    (the kernel's high-water mark) to peak_file, within the address space limit."""
+    return ["/usr/bin/time", "-o", peak_file, "-f", "%M", "prlimit", f"--as={ADDRESS_SPACE}", *command]
 
 
-def high_water_kb(pid):
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
+def peak_kb(peak_file):
+    with open(peak_file) as f:
+        lines = f.read().split()
+    return int(lines[-1]) if lines and lines[-1].isdigit() else 0
 
 
-def finish(process, started):
+def finish(process, started, peak_file):
     """Waits for the process (killed after the limit): seconds, peak KB, exit status."""
     deadline = started + LIMIT_SECONDS
     while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-        if pid:
-            return time.monotonic() - started, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+        status = process.poll()
+        if status is not None:
+            return time.monotonic() - started, peak_kb(peak_file), status
         if time.monotonic() > deadline:
-            process.kill()
-            _, status, usage = os.wait4(process.pid, 0)
-            return None, usage.ru_maxrss, "killed after 60 s"
+            subprocess.run(["pkill", "-KILL", "-P", str(process.pid)])
+            process.wait()
+            return None, peak_kb(peak_file), "killed after 60 s"
         time.sleep(0.002)
 
 
@@ -95,13 +94,19 @@ def describe(output):
 
 
 def run_headless(program, args, directory):
+    peak_file = os.path.join(directory, "peak")
     with tempfile.TemporaryFile() as out:
         started = time.monotonic()
-        process = subprocess.Popen([program, *args], cwd=directory, stdin=subprocess.DEVNULL, stdout=out,
-                                   stderr=subprocess.STDOUT, preexec_fn=limit)
-        seconds, peak, status = finish(process, started)
+        process = subprocess.Popen(measured([program, *args], peak_file), cwd=directory, stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=subprocess.STDOUT)
+        seconds, peak, status = finish(process, started, peak_file)
         out.seek(0)
-        return seconds, peak, status, out.read()
+        return seconds, peak, status, without_time(out.read())
+
+
+def without_time(output):
+    """The program's output without GNU time's line about a status other than 0."""
+    return b"".join(line for line in output.splitlines(keepends=True) if not line.startswith(b"Command "))
 
 
 def window_of(server, timeout):
@@ -119,30 +124,27 @@ def window_of(server, timeout):
 def run_window(server, program, path, directory):
     """Seconds to the window (or to the refusal), peak KB, status, output, and the
     milliseconds from a key to the end of the playback."""
+    peak_file = os.path.join(directory, "peak")
     with tempfile.TemporaryFile() as out:
         started = time.monotonic()
-        process = subprocess.Popen([program, "--dir", directory, "--replay", path], cwd=directory, env=server.env,
-                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, preexec_fn=limit)
-        while time.monotonic() < started + LIMIT_SECONDS:
-            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-            if pid:  # refused before any window
-                out.seek(0)
-                return (time.monotonic() - started, usage.ru_maxrss, os.waitstatus_to_exitcode(status), out.read(),
-                        None)
+        process = subprocess.Popen(measured([program, "--dir", directory, "--replay", path], peak_file),
+                                   cwd=directory, env=server.env, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.STDOUT)
+        while time.monotonic() < started + LIMIT_SECONDS and process.poll() is None:
             window = window_of(server, 0.05)
             if window is None:
                 continue
             shown = time.monotonic() - started
             time.sleep(0.05)  # the film has begun
-            peak_now = high_water_kb(process.pid)
             server.run("xdotool", "windowfocus", "--sync", str(window))
             server.run("xdotool", "key", "Escape")
-            seconds, peak, status = finish(process, time.monotonic())
+            seconds, peak, status = finish(process, time.monotonic(), peak_file)
             out.seek(0)
-            return shown, max(peak, peak_now), status, out.read(), None if seconds is None else round(seconds * 1000)
-        seconds, peak, status = finish(process, started)
+            stop_ms = None if seconds is None else round(seconds * 1000)
+            return shown, peak, status, without_time(out.read()), stop_ms
+        seconds, peak, status = finish(process, started, peak_file)
         out.seek(0)
-        return seconds, peak, status, out.read(), None
+        return seconds, peak, status, without_time(out.read()), None
 
 
 def main():

@@ -35,6 +35,8 @@ TEST(CommandLine, TakesTheOptionsInEveryGnuForm) {
         {{"--full"}, "", true, false, false},
         {{"--help"}, "", false, true, false},
         {{"--h"}, "", false, true, false},
+        {{"-h"}, "", false, true, false},
+        {{"-v", "--full"}, "", true, false, true},
         {{"--version", "--fullscreen", "--"}, "", true, false, true},
     };
     for (const Case& c : cases) {
@@ -56,7 +58,9 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
     const Case cases[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--help", "--x=1"}, "unknown option '--x'"},
-        {{"-h"}, "unknown option '-h'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hv"}, "unknown option '-hv'"},
+        {{"-h=1"}, "unknown option '-h=1'"},
         {{"SAPPERON.HIG"}, "unexpected argument 'SAPPERON.HIG'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--", "--help"}, "unexpected argument '--help'"},
@@ -65,7 +69,9 @@ TEST(CommandLine, SaysInOneLineWhatIsWrong) {
         {{"--help=yes"}, "option '--help' takes no value"},
         {{"--scale=big"}, "option '--scale' takes sharp or whole, not 'big'"},
         {{"--rules=fast"}, "option '--rules' takes classic or modern, not 'fast'"},
-        {{"--r"}, "option '--r' is ambiguous: --rules --replay"},
+#ifndef _WIN32
+        {{"--r"}, "option '--r' is ambiguous: --replay --rules"},
+#endif
         {{"--"}, ""},
     };
     for (const Case& c : cases) {
@@ -83,14 +89,25 @@ TEST(CommandLine, ChoosesTheScaling) {
 }
 
 TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
-    // "--" followed by nothing at all abbreviates every one of them.
+    // No two options share a first letter yet; "--" followed by nothing at all
+    // abbreviates every one of them.
+#ifdef _WIN32
+    const char* all = "option '--' is ambiguous: --dir --fullscreen --help --rules --scale --version";
+#else
+    const char* all =
+        "option '--' is ambiguous: --dir --fullscreen --help --no-speak --replay --rules --scale --speak --version";
+#endif
     const std::string error = parse({"--=x"}).error;
-    EXPECT_TRUE(
-        error.starts_with("option '--' is ambiguous: --dir --fullscreen --speak --no-speak --rules --replay "
-                          "--help --scale --version"))
-        << error;
+    EXPECT_TRUE(error.starts_with(all)) << error;
 }
 
+#ifdef _WIN32
+// The Windows game neither speaks nor plays replays: it takes no options for them.
+TEST(CommandLine, TheWindowsGameTakesNoSpeechOrReplayOptions) {
+    for (const char* option : {"--speak", "--no-speak", "--replay"})
+        EXPECT_EQ(parse({option, "x"}).error, "unknown option '" + std::string(option) + "'");
+}
+#else
 // Speech is on or off from the command line only when it says so; the last word counts.
 TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({}).options.speak, std::nullopt);
@@ -100,6 +117,7 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--no-speak", "--sp"}).options.speak, true);
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
+#endif
 
 TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
     EXPECT_EQ(parse({}).options.rules, std::nullopt);
@@ -107,18 +125,49 @@ TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
     EXPECT_EQ(parse({"--rules", "modern", "--rul=classic"}).options.rules, RuleSet::classic);
 }
 
-TEST(CommandLine, HelpListsEveryOptionAndTellsWhereTheFilesAre) {
-    const std::string help = help_text();
+TEST(CommandLine, HelpListsEveryOptionSortedEveryKeyAndTheDataFolderInLinesOf79) {
+    const std::string help = help_text("~/somewhere/sapperon");
 #ifdef _WIN32
-    const char* data_folder = "%APPDATA%\\sapperon";
+    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen", "-h, --help",
+                                              "--rules RULES", "--scale MODE", "-v, --version"};
+    for (const char* absent : {"--speak", "--no-speak", "--replay", "gamepad"})
+        EXPECT_EQ(help.find(absent), std::string::npos) << absent << " is not in the Windows game";
 #else
-    const char* data_folder = ".local/share/sapperon";
+    const std::vector<std::string> options = {"--dir DIR",    "--fullscreen",  "-h, --help",
+                                              "--no-speak",   "--replay FILE", "--rules RULES",
+                                              "--scale MODE", "--speak",       "-v, --version"};
 #endif
-    for (const char* part : {"--dir DIR", "--fullscreen", "--speak", "--no-speak", "--replay FILE", "--help",
-                             "--scale MODE", "--version", "--rules RULES", "SAPPERON.HIG", "MODERN.HIG", data_folder})
+    std::size_t at = 0;
+    for (const std::string& option : options) {
+        const std::size_t found = help.find("  " + option + " ", at);
+        EXPECT_NE(found, std::string::npos) << option << " missing or out of order";
+        if (found != std::string::npos) at = found;
+    }
+    for (const char* part : {"Up", "Down", "Enter", "Space", "Esc", "Backspace", "Alt+Enter", "Ctrl+F5", "Ctrl+F6",
+                             "SAPPERON.HIG", "MODERN.HIG", "~/somewhere/sapperon"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the help ends with a new line";
+        EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
+        start = end + 1;
+    }
     EXPECT_EQ(version_text(), "sapperon " SAPPERON_VERSION);
 }
+
+#ifndef _WIN32
+TEST(CommandLine, AFailedWriteOfTheHelpIsReported) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(write_output(full, help_text("~/x")));
+    std::fclose(full);
+    std::FILE* null = std::fopen("/dev/null", "w");
+    ASSERT_NE(null, nullptr);
+    EXPECT_TRUE(write_output(null, help_text("~/x")));
+    std::fclose(null);
+}
+#endif
 
 }  // namespace
 }  // namespace sapperon

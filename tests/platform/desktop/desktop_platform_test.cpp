@@ -20,7 +20,9 @@ class FakeWindow : public DesktopWindow {
 public:
     FakeWindow() : DesktopWindow(ScaleMode::sharp) {}
     std::vector<std::string> titles;
-    void toggle_full_screen() override {}
+    bool full = false;
+    void toggle_full_screen() override { full = !full; }
+    [[nodiscard]] bool full_screen() const override { return full; }
     void set_title(const std::string& title) override { titles.push_back(title); }
 
 private:
@@ -50,6 +52,8 @@ public:
     using DesktopPlatform::close;
     using DesktopPlatform::queue;
     using DesktopPlatform::tell;
+    using DesktopPlatform::tell_saved;
+    using DesktopPlatform::toggle_full_screen;
 
 private:
     std::uint64_t ticks() override { return now; }
@@ -121,6 +125,24 @@ TEST(DesktopWait, ATitleMessageGoesAfterThreeSecondsOfWaiting) {
     EXPECT_EQ(desktop.shown.titles, (std::vector<std::string>{"SAPPERON - sapperon-004.png saved", "SAPPERON"}));
     EXPECT_EQ(desktop.waits.front(), TitleMessage::shown_ms);
     EXPECT_EQ(desktop.now, 13'000U);
+}
+
+TEST(DesktopWait, WhatWasSavedInFullScreenIsAlsoWrittenAndToldAgainOnceTheWindowIsBack) {
+    FakeDesktop desktop;
+    desktop.tell_saved("sapperon-001.png saved in ~/x");  // in the window: the title alone
+    desktop.toggle_full_screen();
+    ::testing::internal::CaptureStderr();
+    desktop.tell_saved("sapperon-002.png saved in ~/x");
+    desktop.tell_saved("sapperon-003.png saved in ~/x");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "sapperon: sapperon-002.png saved in ~/x\nsapperon: sapperon-003.png saved in ~/x\n");
+    desktop.toggle_full_screen();
+    desktop.toggle_full_screen();  // told once, not at every return
+    desktop.toggle_full_screen();
+    EXPECT_EQ(desktop.shown.titles,
+              (std::vector<std::string>{
+                  "SAPPERON - sapperon-001.png saved in ~/x", "SAPPERON - sapperon-002.png saved in ~/x",
+                  "SAPPERON - sapperon-003.png saved in ~/x", "SAPPERON - sapperon-003.png saved in ~/x"}));
 }
 
 TEST(DesktopWait, AClosedWindowEndsTheWaitAndEveryPollAfterIt) {

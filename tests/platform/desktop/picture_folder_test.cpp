@@ -64,15 +64,32 @@ TEST(PictureFolderTest, ScreenshotTakesTheFirstFreeNumberAndSaysSo) {
     FakeFolder fake;
     fake.files = {"pics/sapperon-001.png", "pics/sapperon-003.png", "pics/sapperon-001.replay",
                   "pics/sapperon-002.gif"};
-    const PictureFolder folder("pics", '/', fake.access());
+    const PictureFolder folder("pics", '/', fake.access(), "~/pics");
     const auto write = [&](const std::string& part) { return fake.files.insert(part).second; };
-    EXPECT_EQ(folder.save_screenshot(write), "sapperon-002.png saved");
-    EXPECT_EQ(folder.save_screenshot(write), "sapperon-004.png saved");
+    EXPECT_EQ(folder.save_screenshot(write), "sapperon-002.png saved in ~/pics");
+    EXPECT_EQ(folder.save_screenshot(write), "sapperon-004.png saved in ~/pics");
     EXPECT_EQ(fake.files.count("pics/sapperon-004.png"), 1U);
     // A saved game needs both of its names free, even when it saves its replay alone.
     const PictureFolder::File replay{".replay", write};
     EXPECT_EQ(folder.save({replay}, {".gif"}).stem, "pics/sapperon-003");
     EXPECT_EQ(folder.save({replay}).stem, "pics/sapperon-002");
+}
+
+TEST(PictureFolderTest, APathBelowTheHomeFolderIsShownWithATilde) {
+    const struct {
+        const char *path, *home, *shown;
+    } cases[] = {
+        {"/home/ann/.local/share/sapperon", "/home/ann", "~/.local/share/sapperon"},
+        {"/home/ann/.local/share/sapperon", "/home/ann/", "~/.local/share/sapperon"},
+        {"/home/ann", "/home/ann", "~"},
+        {"/home/anna/games", "/home/ann", "/home/anna/games"},  // not below it, though it starts alike
+        {"/srv/games", "/home/ann", "/srv/games"},
+        {"/srv/games", "", "/srv/games"},
+        {"/srv/games", "/", "/srv/games"},
+        {"games", "/home/ann", "games"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown_path(c.path, c.home), c.shown) << c.path << " " << c.home;
+    EXPECT_EQ(PictureFolder("/srv/p", '/', FakeFolder{}.access()).shown(), "/srv/p");
 }
 
 TEST(PictureFolderTest, ANumberTakenMeanwhileIsLeftToItsGameWithBothFiles) {
@@ -176,8 +193,9 @@ TEST(PictureFolderTest, TwoGamesSavingAtOnceTakeNumbersOfTheirOwn) {
             std::string stem = line.substr(2);
             std::vector<std::string> saved;
             if (round % 2 == 0) {
-                ASSERT_EQ(stem.substr(stem.size() - 10), ".png saved") << line;
-                stem = directory.path() + "/" + stem.substr(0, stem.size() - 10);
+                const std::string told_end = ".png saved in " + directory.path();
+                ASSERT_TRUE(stem.ends_with(told_end)) << line;
+                stem = directory.path() + "/" + stem.substr(0, stem.size() - told_end.size());
                 saved = {stem + ".png"};
             } else {
                 saved = {stem + ".replay", stem + ".gif"};

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/pc/png_file.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace sapperon {

@@ -79,6 +79,31 @@ const Sizes scaled_up[] = {
     {720, 400, 1280, 960}, {720, 400, 1024, 768}, {640, 350, 1440, 1080}, {640, 480, 641, 481},
 };
 
+TEST(Scaling, TheFirstWindowIsAWholeMultipleAboveOneOrTheLargest4To3SizeThatFits) {
+    struct Case {
+        int room_width, room_height;
+        ScaleMode mode;
+        WindowSize size;
+    };
+    const Case cases[] = {
+        {1888, 1032, ScaleMode::sharp, {1280, 960}},  // 1920x1080 less the frame
+        {1888, 1032, ScaleMode::whole, {1280, 960}},
+        {1334, 720, ScaleMode::sharp, {960, 720}},  // 1366x768
+        {1334, 720, ScaleMode::whole, {640, 480}},
+        {1334, 700, ScaleMode::sharp, {932, 699}},  // a panel takes a little more: still 4:3
+        {992, 720, ScaleMode::sharp, {960, 720}},   // 1024x768
+        {700, 900, ScaleMode::sharp, {700, 525}},   // the width limits it
+        {640, 480, ScaleMode::sharp, {640, 480}},
+        {600, 400, ScaleMode::sharp, {640, 480}},  // smaller than the picture: the window's least size
+        {1280, 960, ScaleMode::sharp, {1280, 960}},
+        {1279, 960, ScaleMode::sharp, {1276, 957}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_window_size(c.room_width, c.room_height, c.mode), c.size)
+            << c.room_width << "x" << c.room_height << (c.mode == ScaleMode::whole ? " whole" : " sharp");
+    }
+}
+
 TEST(Scaling, EveryGamePixelShowsPureUnderItsCentre) {
     for (const Sizes& s : scaled_up) {
         Scaler scaler;

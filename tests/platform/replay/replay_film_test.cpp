@@ -16,8 +16,10 @@
 #include "shell/run_program.hpp"
 #include "tests/support/temp_directory.hpp"
 
-namespace sapperon::headless {
+namespace sapperon::replay {
 namespace {
+
+using namespace headless;
 
 using Picture = std::vector<std::uint8_t>;  // 640x480 palette indices
 
@@ -79,6 +81,14 @@ TEST(ReplayFile, ADamagedReplayIsReportedWithItsLineNumbers) {
                  return bad;
              }(),
          "r:20004: a replay holds only rules, mines, clock, wait and key lines, not \"bad\""},
+        // No more lines than a game's: a wait before each key.
+        {top +
+             [] {
+                 std::string waits;
+                 for (std::size_t i = 3; i <= max_replay_lines; ++i) waits += "wait 0\n";
+                 return waits;
+             }(),
+         "r:325001: a replay has at most 325000 lines, as a game's has"},
         {top + "clock 2026-12-21 10:00:01\nkey Nope\n", "r:4: a replay has one clock line: the moment the game began"},
         // The mines must fit the game the keys start.
         {"mines 1 2 3\nwait 0\nclock 2026-12-21 10:00:00\nkey Enter\n",
@@ -104,6 +114,10 @@ TEST(ReplayFile, TheBrowsersReaderRefusesWhatTheGameDoesNotWrite) {
     const std::string top = "mines 1 2 3 4 5 6 7 8 9 10\nwait 0\nclock 2026-12-21 10:00:00\n";
     ASSERT_TRUE(read_own_replay(top + "key Enter\n").has_value());
     EXPECT_FALSE(read_own_replay("wait 0\nclock 2026-12-21 10:00:00\nkey Enter\n").has_value());  // no mines
+    std::string waits = top;
+    for (std::size_t i = 3; i < max_replay_lines; ++i) waits += "wait 0\n";
+    EXPECT_TRUE(read_own_replay(waits).has_value());
+    EXPECT_FALSE(read_own_replay(waits + "wait 0\n").has_value());
     for (const char* line :
          {"snap out.png", "type abc", " key Enter", "key Nope", "key Enter x", "key Enter -2", "wait 1.5.2", "wait -1",
           "wait 0.0000001", "wait", "mines", "mines 0 1", "mines 631", "clock 2026-12-21", "clock 2026-12-21 10:00:xx",
@@ -311,4 +325,4 @@ TEST_P(GifOfAReplay, ShowsTheDriversPicturesAtTheirTimesWithPausesShortened) {
 INSTANTIATE_TEST_SUITE_P(Scales, GifOfAReplay, ::testing::Values(1, 2));
 
 }  // namespace
-}  // namespace sapperon::headless
+}  // namespace sapperon::replay
