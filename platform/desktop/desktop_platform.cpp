@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/os/outside_text.hpp"
 #include "platform/pc/png_file.hpp"
 
 namespace sapperon {
@@ -151,7 +152,7 @@ void DesktopPlatform::tell(const std::string& message) { window().set_title(titl
 void DesktopPlatform::tell_saved(const std::string& message) {
     tell(message);
     if (window().full_screen()) {
-        std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        std::fprintf(stderr, "sapperon: %s\n", escaped(message).c_str());  // (it names the folder)
         told_in_full_screen_ = message;
     }
 }
