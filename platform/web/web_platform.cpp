@@ -106,6 +106,11 @@ EM_JS(void, js_tell, (const char* line), {
     Module.sapperon.tell(UTF8ToString(line));
 });
 
+// The board's status line, for the page's own large text on a phone.
+EM_JS(void, js_status, (const char* line), {
+    Module.sapperon.showStatus(UTF8ToString(line));
+});
+
 // Whether the page's "Save last game" has a game to save.
 EM_JS(void, js_last_game_over, (int over), {
     Module.sapperon.lastGame.over(over !== 0);
@@ -350,6 +355,12 @@ RuleSet WebPlatform::rule_set() const { return js_modern_rules() != 0 ? RuleSet:
 
 void WebPlatform::show_beside(const std::string& line) {
     if (!line.empty()) js_tell(line.c_str());  // the message line keeps what it said until then
+}
+
+void WebPlatform::show_status(const std::string& line) {
+    if (line == status_) return;
+    status_ = line;
+    js_status(line.c_str());
 }
 
 void WebPlatform::finish(bool fault) {
