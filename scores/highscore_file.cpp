@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "scores/score_phrases.hpp"
 #include "scores/waiting_entries.hpp"
 
 namespace sapperon {
@@ -122,8 +123,9 @@ void prepare_highscore_file(Platform& platform, Highscores& scores) {
         // Another game keeps the file (it may be stopped half way through a save):
         // the file is whole, as every save leaves it, and is read without the hold
         // for as long as the run lasts; its changes wait for the hold.
-        if (read_highscore_record(platform, scores, 1).whole) return;
-        throw;
+        if (!read_highscore_record(platform, scores, 1).whole) throw;
+        tell_player(platform, "Another game keeps the highscore file: it is read as it is");
+        return;
     }
     const HighscoreRead first = read_highscore_record(platform, scores, 1);
     HighscoreRecord last = first.record;

@@ -76,4 +76,9 @@ void say_name(Platform& platform, const std::string& name) {
     if (platform.speaks()) platform.say("name " + spoken_text(name), Urgency::polite);
 }
 
+void tell_player(Platform& platform, const std::string& message) {
+    platform.tell(message);
+    if (platform.speaks()) platform.say(message, Urgency::polite);
+}
+
 }  // namespace sapperon

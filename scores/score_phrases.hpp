@@ -33,5 +33,7 @@ private:
 void say_name_prompt(Platform& platform, const Highscores& scores);
 // The name as the table keeps it.
 void say_name(Platform& platform, const std::string& name);
+// A message about the file beside the picture (Platform::tell), said as well.
+void tell_player(Platform& platform, const std::string& message);
 
 }  // namespace sapperon

@@ -112,11 +112,6 @@ bool put_in_waiting_file(Platform& platform, const Highscores& scores, const Wai
     return kept;
 }
 
-void tell_player(Platform& platform, const std::string& message) {
-    platform.tell(message);
-    if (platform.speaks()) platform.say(message, Urgency::polite);
-}
-
 }  // namespace
 
 std::string waiting_file_name(const Highscores& scores) { return std::string(file_name_of(scores)) + ".WAITING"; }

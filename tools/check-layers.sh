@@ -25,7 +25,7 @@ allowed() {
     case "$1" in
         platform/headless/main.cpp) echo "platform platform/pc platform/os platform/headless platform/replay shell" ;;
         platform/sdl/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/sdl shell" ;;
-        platform/windows/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/windows shell" ;;
+        platform/windows/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/windows shell" ;;
         platform/web/main.cpp) echo "platform platform/pc platform/web shell" ;;
         platform/web/film_main.cpp) echo "platform platform/pc platform/replay platform/web shell" ;;
         platform/pc/*) echo "platform platform/pc platform/os" ;;

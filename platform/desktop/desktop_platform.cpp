@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
+#include "platform/os/outside_text.hpp"
 #include "platform/pc/png_file.hpp"
 
 namespace sapperon {
@@ -107,12 +109,50 @@ void DesktopPlatform::save_screenshot() {
         pictures_.save_screenshot([this](const std::string& path) { return write_png(path, window().picture()); }));
 }
 
+namespace {
+
+bool write_bytes(const std::string& path, const void* bytes, std::size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+void DesktopPlatform::save_last_game() {
+    const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
+    if (!replay) return tell_saved("no finished game to save yet");
+    if (!pictures_.usable()) return tell_saved("no folder to save the game in");
+    const std::vector<std::uint8_t> gif = gif_of_replay ? gif_of_replay(*replay) : std::vector<std::uint8_t>{};
+    const PictureFolder::File replay_file{
+        ".replay", [&](const std::string& path) { return write_bytes(path, replay->data(), replay->size()); }};
+    const PictureFolder::File gif_file{
+        ".gif", [&](const std::string& path) { return write_bytes(path, gif.data(), gif.size()); }};
+    // The replay and its GIF under one number; without a GIF the replay alone,
+    // under a number whose GIF is free too.
+    const PictureFolder::Saved saved =
+        gif.empty() ? pictures_.save({replay_file}, {".gif"}) : pictures_.save({replay_file, gif_file});
+    if (!saved.stem) {
+        if (saved.failed_ending.empty()) return tell_saved("no free name for the game");
+        std::fprintf(stderr, "sapperon: cannot write the game's %s file in the picture folder\n",
+                     saved.failed_ending.c_str() + 1);
+        return tell_saved("the game could not be saved");
+    }
+    const std::string name = pictures_.file_name(*saved.stem);
+    if (gif.empty()) {
+        std::fputs("sapperon: the game's GIF could not be made\n", stderr);
+        return tell_saved(name + ".replay saved in " + pictures_.shown() + ", the GIF not");
+    }
+    tell_saved(name + ".replay and .gif saved in " + pictures_.shown());
+}
+
 void DesktopPlatform::tell(const std::string& message) { window().set_title(title_.show(message, ticks())); }
 
 void DesktopPlatform::tell_saved(const std::string& message) {
     tell(message);
     if (window().full_screen()) {
-        std::fprintf(stderr, "sapperon: %s\n", message.c_str());
+        std::fprintf(stderr, "sapperon: %s\n", escaped(message).c_str());  // (it names the folder)
         told_in_full_screen_ = message;
     }
 }

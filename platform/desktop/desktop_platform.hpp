@@ -21,9 +21,11 @@
 // Benchmark aid: with the environment variable SAPPERON_NO_PAUSE=1 the pause
 // returns at once (the title screen's three seconds are skipped).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/picture_folder.hpp"
@@ -86,6 +88,10 @@ public:
     // Shows a message in the window's title for a few seconds.
     void tell(const std::string& message) override;
 
+    // The animated GIF of a replay's text, or nothing when it cannot be made.  Set
+    // by main(), which knows how to play a replay; Ctrl+F6 saves it beside the replay.
+    std::function<std::vector<std::uint8_t>(const std::string& replay)> gif_of_replay;
+
 protected:
     // pictures: where Ctrl+F5 saves its screenshots.
     DesktopPlatform(FileSystem& files, PictureFolder pictures);
@@ -121,6 +127,9 @@ protected:
     [[nodiscard]] bool keys_waiting() const { return !keys_.empty(); }
     void close() { closed_ = true; }
     void save_screenshot();
+    // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
+    // the screenshots, said in the window's title.
+    void save_last_game();
     // What Ctrl+F5 or Ctrl+F6 did, told in the title; in full screen, where no
     // title shows, also on standard error, and in the title once the window is back.
     void tell_saved(const std::string& message);

@@ -6,47 +6,65 @@
 
 namespace sapperon::replay {
 
-namespace {
-
-class File : public RecordFile {
+// An open file finds its bytes by its name at every operation, so that it follows
+// the name as a real file's hold does (a removed file comes back empty).
+class MemoryFiles::File : public RecordFile {
 public:
-    explicit File(std::vector<Record>& records) : records_(records) {}
+    File(MemoryFiles& files, std::string name) : files_(files), name_(std::move(name)) {}
     bool read(int n, Record& record) override {
-        const bool inside = n >= 1 && static_cast<std::size_t>(n) <= records_.size();
-        record = inside ? records_[static_cast<std::size_t>(n) - 1] : Record{};
-        return inside;
+        const std::vector<std::uint8_t>& bytes = files_.bytes(name_);
+        record.fill(0);
+        if (n < 1) return false;
+        const std::size_t start = static_cast<std::size_t>(n - 1) * record_size;
+        if (start >= bytes.size()) return false;
+        const std::size_t end = std::min(bytes.size(), start + record_size);
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                  record.begin());
+        return end == start + record_size;
     }
     void write(int first, std::span<const Record> records) override {
         if (first < 1 || first + static_cast<long>(records.size()) > 32768) {
             throw Failure(failure_number::bad_record_number, "write");
         }
-        const auto end = static_cast<std::size_t>(first - 1) + records.size();
-        if (records_.size() < end) records_.resize(end, Record{});
-        std::copy(records.begin(), records.end(), records_.begin() + first - 1);
+        std::vector<std::uint8_t>& bytes = files_.bytes(name_);
+        const std::size_t start = static_cast<std::size_t>(first - 1) * record_size;
+        const std::size_t end = start + records.size() * record_size;
+        if (bytes.size() < end) bytes.resize(end, 0);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            std::copy(records[r].begin(), records[r].end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(start + r * record_size));
+        }
+        ++files_.writes_;
     }
     void close() override {}
 
 private:
-    std::vector<Record>& records_;
+    MemoryFiles& files_;
+    std::string name_;
 };
 
-}  // namespace
-
 std::unique_ptr<RecordFile> MemoryFiles::open(const std::string& name) {
-    auto found = find(name);
-    if (found == files_.end()) {
-        files_.push_back(std::make_unique<Named>(Named{name, {}}));
-        found = files_.end() - 1;
-    }
-    return std::make_unique<File>((*found)->records);
+    (void)bytes(name);
+    return std::make_unique<File>(*this, name);
 }
 
 void MemoryFiles::remove(const std::string& name) {
     if (const auto found = find(name); found != files_.end()) files_.erase(found);
 }
 
-std::vector<std::unique_ptr<MemoryFiles::Named>>::iterator MemoryFiles::find(const std::string& name) {
-    return std::find_if(files_.begin(), files_.end(), [&](const auto& file) { return file->name == name; });
+bool MemoryFiles::exists(const std::string& name) { return find(name) != files_.end(); }
+
+std::vector<std::uint8_t>& MemoryFiles::bytes(const std::string& name) {
+    auto found = find(name);
+    if (found == files_.end()) {
+        files_.push_back(Named{name, {}});
+        found = files_.end() - 1;
+    }
+    return found->bytes;
+}
+
+std::vector<MemoryFiles::Named>::iterator MemoryFiles::find(const std::string& name) {
+    return std::find_if(files_.begin(), files_.end(), [&](const Named& file) { return file.name == name; });
 }
 
 }  // namespace sapperon::replay

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/pc/speaker_tone.hpp"
+
 namespace sapperon::sdl {
 
 Bell::~Bell() {
@@ -20,7 +22,7 @@ void Bell::ring(std::uint64_t now_ticks) {
     }
     if (device_ == 0) {
         SDL_AudioSpec wanted{};
-        wanted.freq = 44100;
+        wanted.freq = speaker_sample_rate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
         wanted.samples = 1024;
@@ -31,14 +33,7 @@ void Bell::ring(std::uint64_t now_ticks) {
             return;
         }
     }
-    // The square wave of the speaker, at a moderate volume.
-    const int rate = 44100;
-    const int samples = rate * duration_ms / 1000;
-    const int half_period = rate / (2 * frequency);
-    std::vector<std::int16_t> wave(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        wave[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i / half_period) % 2 == 0 ? 4000 : -4000);
-    }
+    const std::vector<std::int16_t> wave = speaker_tone();
     SDL_ClearQueuedAudio(device_);
     if (SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(std::int16_t))) != 0) {
         close();
@@ -46,7 +41,7 @@ void Bell::ring(std::uint64_t now_ticks) {
     }
     SDL_PauseAudioDevice(device_, 0);
     // Leave the device a little longer than the tone so that its end is heard.
-    ends_at_ = now_ticks + duration_ms + 150;
+    ends_at_ = now_ticks + speaker_tone_ms + 150;
 }
 
 std::optional<std::uint64_t> Bell::busy_until() const {

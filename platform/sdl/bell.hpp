@@ -1,6 +1,6 @@
 #pragma once
-// The bell: a short square-wave tone like the PC speaker's, through the sound
-// device.  Where there is no sound device the bell is silent; that is no failure.
+// The bell: the PC speaker's tone (platform/pc/speaker_tone.hpp), through the
+// sound device.  Where there is no sound device the bell is silent; that is no failure.
 // The device is open only while a tone plays, so that an idle program has no
 // sound thread running.
 #include <SDL.h>
@@ -22,9 +22,6 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> busy_until() const;
     // Closes the device once the tone is over.
     void settle(std::uint64_t now_ticks);
-
-    static constexpr int frequency = 800;  // Hz
-    static constexpr int duration_ms = 250;
 
 private:
     void close();

@@ -11,6 +11,7 @@
 #include "platform/desktop/picture_folder.hpp"
 #include "platform/os/outside_text.hpp"
 #include "platform/os/posix_process.hpp"
+#include "platform/replay/gif_writer.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -122,7 +123,11 @@ int main(int argc, char** argv) {
         const StopSignalWake wake(sapperon::stop_signal_descriptor());
         if (speech) platform.speak_through(std::move(speech));
         platform.play_by(rules);
-        platform.film_of_replay = [](const std::string& text) { return film_of_replay(text, "the last game"); };
+        platform.gif_of_replay = [](const std::string& text) {
+            auto film = film_of_replay(text, "the last game");
+            const Film* filmed = std::get_if<Film>(&film);
+            return filmed != nullptr ? encode_gif(*filmed, 1) : std::vector<std::uint8_t>{};
+        };
         try {
             sapperon::run_program(platform);
         } catch (const WindowClosed&) {

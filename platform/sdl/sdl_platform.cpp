@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/os/posix_process.hpp"
-#include "platform/replay/gif_writer.hpp"
 #include "platform/sdl/clock.hpp"
 #include "platform/sdl/key_translation.hpp"
 
@@ -97,48 +95,6 @@ void SdlPlatform::handle(const SDL_Event& event) {
             for (std::string& key : gamepads_.handle(event, ticks())) queue(std::move(key));
             break;
     }
-}
-
-namespace {
-
-bool write_bytes(const std::string& path, const void* bytes, std::size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    file.close();
-    return static_cast<bool>(file);
-}
-
-}  // namespace
-
-void SdlPlatform::save_last_game() {
-    const std::optional<std::string> replay = last_game_replay ? last_game_replay() : std::nullopt;
-    if (!replay) return tell_saved("no finished game to save yet");
-    if (!pictures().usable()) return tell_saved("no folder to save the game in");
-    std::vector<std::uint8_t> gif;
-    if (film_of_replay) {
-        auto film = film_of_replay(*replay);
-        if (const Film* filmed = std::get_if<Film>(&film)) gif = encode_gif(*filmed, 1);
-    }
-    const PictureFolder::File replay_file{
-        ".replay", [&](const std::string& path) { return write_bytes(path, replay->data(), replay->size()); }};
-    const PictureFolder::File gif_file{
-        ".gif", [&](const std::string& path) { return write_bytes(path, gif.data(), gif.size()); }};
-    // The replay and its GIF under one number; without a GIF the replay alone,
-    // under a number whose GIF is free too.
-    const PictureFolder::Saved saved =
-        gif.empty() ? pictures().save({replay_file}, {".gif"}) : pictures().save({replay_file, gif_file});
-    if (!saved.stem) {
-        if (saved.failed_ending.empty()) return tell_saved("no free name for the game");
-        std::fprintf(stderr, "sapperon: cannot write the game's %s file in the picture folder\n",
-                     saved.failed_ending.c_str() + 1);
-        return tell_saved("the game could not be saved");
-    }
-    const std::string name = pictures().file_name(*saved.stem);
-    if (gif.empty()) {
-        std::fputs("sapperon: the game's GIF could not be made\n", stderr);
-        return tell_saved(name + ".replay saved in " + pictures().shown() + ", the GIF not");
-    }
-    tell_saved(name + ".replay and .gif saved in " + pictures().shown());
 }
 
 void SdlPlatform::play_film(const Film& film) {

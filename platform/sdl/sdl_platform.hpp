@@ -39,9 +39,6 @@ public:
     void beep() override;
     void show_screen() override { present(); }
 
-    // The film of a replay's text, or what is wrong with it (a message a line).
-    // Set by main(), which knows how to play a replay; Ctrl+F6 needs it for the GIF.
-    std::function<std::variant<Film, std::vector<std::string>>(const std::string& replay)> film_of_replay;
     // Plays a film in the window at its own pace, then shows its last picture
     // until a key; any key stops it sooner.
     void play_film(const Film& film);
@@ -59,9 +56,6 @@ private:
     void settle(std::uint64_t now) override { bell_.settle(now); }
     [[nodiscard]] bool stop_requested() const override;
     void handle(const SDL_Event& event);
-    // Ctrl+F6: the last game as sapperon-NNN.replay and sapperon-NNN.gif beside
-    // the screenshots, said in the window's title.
-    void save_last_game();
 
     Window window_;
     Bell bell_;

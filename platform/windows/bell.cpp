@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/pc/speaker_tone.hpp"
+
 namespace sapperon::windows {
 
 namespace {
@@ -21,26 +23,21 @@ void put(std::vector<std::uint8_t>& out, std::string_view tag) {
 }  // namespace
 
 Bell::Bell() {
-    const std::uint32_t samples = sample_rate * duration_ms / 1000;
-    const std::uint32_t data_bytes = samples * 2;
+    const std::vector<std::int16_t> wave = speaker_tone();
+    const auto data_bytes = static_cast<std::uint32_t>(wave.size() * 2);
     put(sound_, "RIFF");
     put(sound_, 36 + data_bytes, 4);
     put(sound_, "WAVEfmt ");
-    put(sound_, 16, 4);               // the format chunk's size
-    put(sound_, 1, 2);                // PCM
-    put(sound_, 1, 2);                // one channel
-    put(sound_, sample_rate, 4);      // samples a second
-    put(sound_, sample_rate * 2, 4);  // bytes a second
-    put(sound_, 2, 2);                // bytes a sample
-    put(sound_, 16, 2);               // bits a sample
+    put(sound_, 16, 4);                       // the format chunk's size
+    put(sound_, 1, 2);                        // PCM
+    put(sound_, 1, 2);                        // one channel
+    put(sound_, speaker_sample_rate, 4);      // samples a second
+    put(sound_, speaker_sample_rate * 2, 4);  // bytes a second
+    put(sound_, 2, 2);                        // bytes a sample
+    put(sound_, 16, 2);                       // bits a sample
     put(sound_, "data");
     put(sound_, data_bytes, 4);
-    // The speaker's square wave, at a moderate volume.
-    const std::uint32_t half_period = sample_rate / (2 * frequency);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const std::int16_t level = (i / half_period) % 2 == 0 ? 4000 : -4000;
-        put(sound_, static_cast<std::uint16_t>(level), 2);
-    }
+    for (const std::int16_t level : wave) put(sound_, static_cast<std::uint16_t>(level), 2);
 }
 
 Bell::~Bell() {

@@ -10,6 +10,7 @@ namespace sapperon::windows {
 KeyDownResult translate_key_down(unsigned virtual_key, Modifiers modifiers) {
     if (virtual_key == VK_RETURN && modifiers.alt) return {{}, WindowAction::toggle_full_screen};
     if (virtual_key == VK_F5 && modifiers.ctrl) return {{}, WindowAction::screenshot};
+    if (virtual_key == VK_F6 && modifiers.ctrl) return {{}, WindowAction::save_game};
 
     switch (virtual_key) {
         case VK_RETURN: return {keys::enter};

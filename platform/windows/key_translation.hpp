@@ -17,6 +17,7 @@ enum class WindowAction {
     none,
     toggle_full_screen,  // Alt+Enter
     screenshot,          // Ctrl+F5
+    save_game,           // Ctrl+F6
 };
 
 struct KeyDownResult {

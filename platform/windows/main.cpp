@@ -10,6 +10,8 @@
 #include "platform/desktop/command_line.hpp"
 #include "platform/desktop/kept_settings.hpp"
 #include "platform/os/wide_text.hpp"
+#include "platform/replay/gif_writer.hpp"
+#include "platform/replay/replay_film.hpp"
 #include "platform/windows/data_folder.hpp"
 #include "platform/windows/windows_platform.hpp"
 #include "shell/run_program.hpp"
@@ -93,6 +95,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const sapperon::RuleSet rules = sapperon::rules_to_play_by(folder.path, options.rules, problem);
         if (!problem.empty()) messages.say("sapperon: cannot keep the rules: " + problem + "\n", true);
         WindowsPlatform platform(*files, options.full_screen, options.scale, folder.path);
+        // Ctrl+F6's GIF: the replay played on the headless platform and filmed.
+        platform.gif_of_replay = [](const std::string& text) {
+            auto filmed = sapperon::replay::film_replay(text, "the last game",
+                                                        [](sapperon::Platform& p) { sapperon::run_program(p); });
+            const auto* film = std::get_if<sapperon::Film>(&filmed);
+            return film != nullptr ? sapperon::encode_gif(*film, 1) : std::vector<std::uint8_t>{};
+        };
         platform.play_by(rules);
         try {
             sapperon::run_program(platform);

@@ -61,6 +61,10 @@ std::optional<LRESULT> WindowsPlatform::handle(UINT message, WPARAM wparam, LPAR
                 if (!repeat) save_screenshot();
                 return 0;
             }
+            if (result.action == WindowAction::save_game) {
+                if (!repeat) save_last_game();
+                return 0;
+            }
             // With Alt held every other key is Windows' own (Alt+F4, Alt+Space).
             if (alt) return std::nullopt;
             if (!result.key.empty()) queue(result.key);

@@ -87,17 +87,16 @@ protected:
     bool file_existed_before = false;
 
     void fail_now(const char* op, int number) {
-        const auto it = files.files.find(highscore_file_name);
-        file_existed_before = it != files.files.end();
-        if (file_existed_before) before_failure = it->second;
-        files.fail_next[op] = number;
+        file_existed_before = files.holds(highscore_file_name);
+        if (file_existed_before) before_failure = files.bytes(highscore_file_name);
+        files.fail_next(op, number);
     }
 };
 
 TEST_P(FailurePaths, AreReportedAndLeaveAWholeFileWhole) {
     const auto& [moment, number, second_failure] = GetParam();
     const bool disk = is_disk_failure(number);
-    if (moment.start == Start::whole_file) files.files[highscore_file_name] = whole_file();
+    if (moment.start == Start::whole_file) files.bytes(highscore_file_name) = whole_file();
     const std::string where = moment.where;
     const char* const op = moment.op;
     const int failing_number = number;
@@ -171,15 +170,15 @@ TEST_P(FailurePaths, AreReportedAndLeaveAWholeFileWhole) {
 
     // What the failure found is what is left, except a file that this run created
     // and could not fill when the disk was full.
-    const auto left = files.files.find(highscore_file_name);
+    const bool left = files.holds(highscore_file_name);
     if (number == failure_number::disk_full && !before_failure && moment.start == Start::no_file &&
         where == "start-up") {
         // Failing at the open, nothing was created; failing at the write, the
         // unfinished new file is gone.
-        EXPECT_EQ(left, files.files.end());
+        EXPECT_FALSE(left);
     } else if (before_failure && before_failure->size() >= record_size) {
-        ASSERT_NE(left, files.files.end()) << "a whole file was lost";
-        EXPECT_EQ(left->second, *before_failure) << "a whole file was changed";
+        ASSERT_TRUE(left) << "a whole file was lost";
+        EXPECT_EQ(files.bytes(highscore_file_name), *before_failure) << "a whole file was changed";
     }
 }
 

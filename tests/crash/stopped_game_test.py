@@ -54,8 +54,11 @@ def start(directory, label, script, env_extra=None):
         out.write(script)
     env = dict(os.environ)
     env.update(env_extra or {})
+    # In a process group of its own, which this test keeps from being orphaned:
+    # the system hangs up a stopped process whose group is (when the test itself
+    # runs in the background of a shell that ended).
     return subprocess.Popen([HEADLESS, path], cwd=directory, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+                            stderr=subprocess.PIPE, text=True, preexec_fn=os.setpgrp)
 
 
 def stopped(pid):

@@ -88,20 +88,20 @@ void check_start_up(const Bytes& before, bool existed, const Bytes& after) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FakePlatform platform;
     Highscores scores;
-    auto& files = platform.file_system.files;
+    MemoryFileSystem& files = platform.file_system;
     const bool existed = size >= 4;
-    if (existed) files[highscore_file_name] = Bytes(data + 4, data + size);
+    if (existed) files.bytes(highscore_file_name) = Bytes(data + 4, data + size);
     const std::uint8_t choice = size > 0 ? data[0] : 0;
     const int time = size >= 3 ? (data[1] << 8 | data[2]) % 10000 : 0;
-    const Bytes original = existed ? files[highscore_file_name] : Bytes{};
+    const Bytes original = existed ? files.bytes(highscore_file_name) : Bytes{};
 
     prepare_highscore_file(platform, scores);
-    check_start_up(original, existed, files[highscore_file_name]);
-    const Bytes prepared = files[highscore_file_name];
+    check_start_up(original, existed, files.bytes(highscore_file_name));
+    const Bytes prepared = files.bytes(highscore_file_name);
 
     platform.press(keys::enter);
     show_highscore_tables(platform, scores);
-    check(files[highscore_file_name] == prepared, "the tables screen changed the file");
+    check(files.bytes(highscore_file_name) == prepared, "the tables screen changed the file");
 
     // A won game of the chosen level and time, and a name typed for it.
     const auto level = static_cast<Level>(choice % 3);
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int first = first_record_of_block(level);
     const float place_15 = time_value(decode_highscore_record(record_of(prepared, first + 14)).time.text());
     const HighscoreEntry next = enter_new_highscore(platform, scores, level, time);
-    const Bytes& saved = files[highscore_file_name];
+    const Bytes& saved = files.bytes(highscore_file_name);
     if (!(static_cast<float>(time) < place_15)) {
         check(next == HighscoreEntry::none, "a time that does not qualify went on to the tables");
         check(saved == prepared, "a time that does not qualify changed the file");
@@ -153,6 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(time_value(got[k - 1].time.text()) <= time_value(got[k].time.text()), "the saved block is not in order");
 
     show_highscore_tables(platform, scores);
-    check(files[highscore_file_name] == saved, "the tables screen changed the file");
+    check(files.bytes(highscore_file_name) == saved, "the tables screen changed the file");
     return 0;
 }

@@ -50,7 +50,7 @@ public:
         Event event = std::move(events.front());
         events.pop_front();
         advance(seconds_per_event + event.seconds);
-        if (!event.failing_op.empty()) file_system.fail_next[event.failing_op] = event.failure;
+        if (!event.failing_op.empty()) file_system.fail_next(event.failing_op, event.failure);
         if (event.other_rules) rules = rules == RuleSet::modern ? RuleSet::classic : RuleSet::modern;
         return event.key;
     }

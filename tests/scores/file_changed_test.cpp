@@ -262,6 +262,8 @@ TEST_F(AnotherGameKeepsTheFile, AStartUpReadsAWholeFileWithoutTheHoldAndAnEmptyO
         const StuckGame other(path);
         EXPECT_NO_THROW(prepare_highscore_file(platform, scores));
         EXPECT_EQ(file_bytes(path), full) << "record 48 waits for the hold too";
+        EXPECT_EQ(platform.told,
+                  std::vector<std::string>{"Another game keeps the highscore file: it is read as it is"});
         close_highscore_file(scores);
 
         std::filesystem::resize_file(path, 100);

@@ -34,7 +34,7 @@ TEST_F(PrepareTest, FirstStartCreatesFortyEightDefaultRecords) {
         EXPECT_TRUE(filler_is_zero(n)) << "record " << n;
     }
     // The defaults go in as one write, then record 48 once more.
-    EXPECT_EQ(platform.file_system.writes, 2);
+    EXPECT_EQ(platform.file_system.writes(), 2);
     EXPECT_NE(scores.file, nullptr) << "the file stays open";
     EXPECT_FALSE(scores.file_was_new);
 }
@@ -44,7 +44,7 @@ TEST(PrepareClockTest, EveryDefaultRecordTakesTheDateAndTimeAnew) {
     Highscores scores;
     prepare_highscore_file(platform, scores);
 
-    auto& bytes = platform.file_system.files[highscore_file_name];
+    auto& bytes = platform.file_system.bytes(highscore_file_name);
     auto clock_of = [&](int n) {
         return std::string(bytes.begin() + (n - 1) * 128 + 39, bytes.begin() + (n - 1) * 128 + 47);
     };
@@ -69,7 +69,7 @@ TEST_F(PrepareTest, ExistingFullFileKeepsItsRecordsAndRewritesRecord48) {
     EXPECT_EQ(data_of(48), "9999"s + "Ann                      " + "24.12.2029" + "08:09:10")
         << "record 48 is empty, with the other fields of record 1";
     EXPECT_TRUE(filler_is_zero(48));
-    EXPECT_EQ(platform.file_system.writes, 1);
+    EXPECT_EQ(platform.file_system.writes(), 1);
     EXPECT_FALSE(scores.file_was_new);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PrepareTest, AFileOfOneTo47WholeRecordsGetsEmptyPlacesForTheRecordsItLack
 }
 
 TEST_F(PrepareTest, DiskFullWhileWritingTheDefaultsLeavesNothingBehindToKeep) {
-    platform.file_system.fail_next["write"] = failure_number::disk_full;
+    platform.file_system.fail_next("write", failure_number::disk_full);
     try {
         prepare_highscore_file(platform, scores);
         FAIL() << "no failure";
@@ -121,7 +121,7 @@ TEST_F(PrepareTest, DiskFullWhileWritingTheDefaultsLeavesNothingBehindToKeep) {
 TEST_F(PrepareTest, DiskFullWhenRewritingRecord48OfAnExistingFileKeepsTheFile) {
     make_empty_file();
     const auto before = file();
-    platform.file_system.fail_next["write"] = failure_number::disk_full;
+    platform.file_system.fail_next("write", failure_number::disk_full);
     EXPECT_THROW(prepare_highscore_file(platform, scores), Failure);
     EXPECT_FALSE(scores.file_was_new) << "a file with records must never be deleted";
     EXPECT_EQ(file(), before);
@@ -129,7 +129,7 @@ TEST_F(PrepareTest, DiskFullWhenRewritingRecord48OfAnExistingFileKeepsTheFile) {
 
 TEST_F(PrepareTest, FailuresOfOpenAndReadGoOnToTheReport) {
     for (const char* op : {"open", "read"}) {
-        platform.file_system.fail_next[op] = failure_number::permission_denied;
+        platform.file_system.fail_next(op, failure_number::permission_denied);
         try {
             prepare_highscore_file(platform, scores);
             ADD_FAILURE() << op << ": no failure";

@@ -47,7 +47,7 @@ TEST_F(TablesTest, OnlyTheFirstPollFollowsALookAtTheClock) {
 
 TEST_F(TablesTest, ReadFailureGoesOnToTheReport) {
     prepare_highscore_file(platform, scores);
-    platform.file_system.fail_next["read"] = failure_number::disk_media_error;
+    platform.file_system.fail_next("read", failure_number::disk_media_error);
     platform.press(keys::enter);
     EXPECT_THROW(show_highscore_tables(platform, scores), Failure);
 }

@@ -143,11 +143,11 @@ TEST_F(NewHighscoreTest, WritesOnlyTheBlockOfTheLevelInOneWrite) {
     // Filler that a rewrite would replace with zero bytes.
     for (int n = 1; n <= 48; ++n) file()[static_cast<std::size_t>(n * 128 - 1)] = 0x77;
     const auto before = file();
-    const int writes = platform.file_system.writes;
+    const int writes = platform.file_system.writes();
 
     ASSERT_EQ(win(Level::medium, 20), HighscoreEntry::named);
 
-    EXPECT_EQ(platform.file_system.writes, writes + 1);
+    EXPECT_EQ(platform.file_system.writes(), writes + 1);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 16 * 128, file().begin())) << "EASY untouched";
     EXPECT_TRUE(std::equal(before.begin() + 32 * 128, before.end(), file().begin() + 32 * 128)) << "HARD untouched";
     for (int n = 17; n <= 32; ++n) EXPECT_TRUE(filler_is_zero(n)) << "record " << n << " rewritten";
@@ -158,7 +158,7 @@ TEST_F(NewHighscoreTest, WritesOnlyTheBlockOfTheLevelInOneWrite) {
 
 TEST_F(NewHighscoreTest, VanishedFileQualifiesNothingAndStaysEmpty) {
     prepare_highscore_file(platform, scores);
-    platform.file_system.files.erase(highscore_file_name);
+    platform.file_system.forget(highscore_file_name);
     EXPECT_EQ(win(Level::easy, 0), HighscoreEntry::none);
     ASSERT_TRUE(file_exists());
     EXPECT_TRUE(file().empty());
@@ -167,7 +167,7 @@ TEST_F(NewHighscoreTest, VanishedFileQualifiesNothingAndStaysEmpty) {
 TEST_F(NewHighscoreTest, DiskFullOnSavingKeepsTheFileAsItWas) {
     prepare_highscore_file(platform, scores);  // a fresh file, filled by this run
     const auto before = file();
-    platform.file_system.fail_next["write"] = failure_number::disk_full;
+    platform.file_system.fail_next("write", failure_number::disk_full);
     try {
         win(Level::easy, 42);
         FAIL() << "no failure";

@@ -33,8 +33,8 @@ protected:
     Level level = Level::easy;
     int elapsed_time = 0;
 
-    std::vector<std::uint8_t>& file() { return platform.file_system.files[highscore_file_name]; }
-    bool file_exists() const { return platform.file_system.files.contains(highscore_file_name); }
+    std::vector<std::uint8_t>& file() { return platform.file_system.bytes(highscore_file_name); }
+    bool file_exists() { return platform.file_system.holds(highscore_file_name); }
 
     // A full file whose every record is an empty slot named after its number.
     void make_empty_file() {

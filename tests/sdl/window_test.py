@@ -751,11 +751,11 @@ def wait_for_files(directory, names, timeout=10):
     return False
 
 
-def run_saved_game(server, program, driver):
+def run_saved_game(server, program, driver, play_back=True):
     """Ctrl+F6 on the menu after a game given up keeps it as a replay and a GIF,
     and says so in the title; the replay, run by the script driver, ends on the
     board as the window showed it before the Esc; --replay plays it back in the
-    window until a key."""
+    window until a key (play_back: where the game has the option)."""
     if not driver:
         return
     with tempfile.TemporaryDirectory() as directory:
@@ -801,6 +801,8 @@ def run_saved_game(server, program, driver):
             subprocess.run([driver, "check.script"], cwd=run_directory, check=True, capture_output=True, timeout=60)
             final = read_picture(os.path.join(run_directory, "final.png"))
         check(same_graphics(final, board, in_clock) == 0, "the replay does not end on the board the window showed")
+        if not play_back:
+            return
 
         # Played back in the window: the board comes, and any key ends it.
         process = subprocess.Popen([program, "--dir", directory, "--replay", replay_path], cwd=directory,

@@ -89,7 +89,7 @@ TEST_F(MainMenu, EndGameLeavesThroughTheTextModeAndClosesTheFile) {
     } platform;
     Program program(platform);
     program.highscores.file = platform.file_system.open(highscore_file_name);
-    platform.file_system.fail_next["close"] = 70;  // shows that the file was closed
+    platform.file_system.fail_next("close", 70);  // shows that the file was closed
     platform.press(keys::up);
     platform.press(keys::enter);
 

@@ -74,7 +74,7 @@ TEST(StartUpDiskCheck, ShowsTheTitleAndBlinksWhileTheFileIsOpened) {
     EXPECT_EQ(platform.watching.seen, "TESTING DISC ...");
     EXPECT_TRUE(platform.watching.blinking);
     EXPECT_EQ(platform.shown, "SAPPERON|TESTING DISC ...");
-    EXPECT_EQ(platform.watching.files.at(highscore_file_name).size(), 48U * 128U);
+    EXPECT_EQ(platform.watching.bytes(highscore_file_name).size(), 48U * 128U);
 }
 
 // The report line of every disk failure, through the whole start-up.
@@ -83,7 +83,7 @@ TEST_F(StartUp, DiskFailureOfTheOpenIsReportedAndTheGameGoesOnWithoutHighscores)
         SCOPED_TRACE(number);
         ShellPlatform platform;
         Program program(platform);
-        platform.file_system.fail_next["open"] = number;
+        platform.file_system.fail_next("open", number);
 
         // The menu runs out of keys once it is reached.
         EXPECT_THROW(run_screens(program, Screen::start_up), OutOfKeys);
@@ -133,7 +133,7 @@ TEST_F(StartUp, UnknownFailureBeepsWaitsForAKeyAndEnds) {
 }
 
 TEST_F(StartUp, UnknownFailureOfTheDiskCheckEndsTheProgram) {
-    files.fail_next["open"] = 5;
+    files.fail_next("open", 5);
     platform.press("x");
     run_program(platform);
     EXPECT_EQ(text_row(platform.text(), 6, 2, 28), "UNKNOWN ERROR ....: NUMBER 5");
@@ -144,11 +144,11 @@ TEST_F(StartUp, UnknownFailureOfTheDiskCheckEndsTheProgram) {
 // A report closes the highscore file, whatever its close says.
 TEST_F(StartUp, ReportClosesTheOpenFileQuietly) {
     program.highscores.file = files.open(highscore_file_name);
-    files.fail_next["close"] = 70;
+    files.fail_next("close", 70);
     program.failure.recorded = 72;
     EXPECT_EQ(error_report(program), ReportEnd::main_menu);
     EXPECT_EQ(program.highscores.file, nullptr);
-    EXPECT_TRUE(files.fail_next.empty());
+    EXPECT_EQ(files.pending(headless::FileOperation::close), 0U);
 }
 
 // Disk full: only a file this run created is removed.
@@ -170,35 +170,35 @@ TEST_F(StartUp, DiskFullRemovesOnlyAFileThisRunCreated) {
         SCOPED_TRACE(::testing::Message() << c.file_was_new << " " << c.failure << " " << c.delete_fails);
         ShellPlatform platform;
         Program program(platform);
-        platform.file_system.files[highscore_file_name] = std::vector<std::uint8_t>(300, 'x');
+        platform.file_system.bytes(highscore_file_name) = std::vector<std::uint8_t>(300, 'x');
         program.highscores.file = platform.file_system.open(highscore_file_name);
         program.highscores.file_was_new = c.file_was_new;
         program.failure.recorded = c.failure;
-        if (c.delete_fails) platform.file_system.fail_next["delete"] = 75;
+        if (c.delete_fails) platform.file_system.fail_next("delete", 75);
 
         EXPECT_EQ(error_report(program), ReportEnd::main_menu);
-        EXPECT_EQ(platform.file_system.files.count(highscore_file_name), c.file_kept ? 1U : 0U);
+        EXPECT_EQ(platform.file_system.holds(highscore_file_name), c.file_kept);
         EXPECT_TRUE(program.highscores.disabled);
         EXPECT_EQ(program.highscores.file, nullptr);
     }
 }
 
 TEST_F(StartUp, DiskFullWhileWritingTheDefaultRecordsRemovesTheNewFile) {
-    files.fail_next["write"] = 61;
+    files.fail_next("write", 61);
     EXPECT_THROW(run_screens(program, Screen::start_up), OutOfKeys);
     EXPECT_EQ(program.failure.recorded, 61);
-    EXPECT_EQ(files.files.count(highscore_file_name), 0U);
+    EXPECT_FALSE(files.holds(highscore_file_name));
     EXPECT_EQ(text_row(platform.text(), 6, 2, 52), "DISC ERROR .......: NUMBER 61 - NO HIGHSCORES SHOWN!");
 }
 
 TEST_F(StartUp, DiskFullOnAnExistingFileLeavesItAsItWas) {
     std::vector<std::uint8_t> bytes(48 * 128, '7');
-    files.files[highscore_file_name] = bytes;
-    files.fail_next["write"] = 61;
+    files.bytes(highscore_file_name) = bytes;
+    files.fail_next("write", 61);
     EXPECT_THROW(run_screens(program, Screen::start_up), OutOfKeys);
     EXPECT_EQ(program.failure.recorded, 61);
     EXPECT_TRUE(program.highscores.disabled);
-    EXPECT_EQ(files.files.at(highscore_file_name), bytes);
+    EXPECT_EQ(files.bytes(highscore_file_name), bytes);
 }
 
 TEST(SecondFailure, MessageNamesTheFailureAndItsNumber) {
@@ -227,7 +227,7 @@ TEST_F(StartUp, SecondFailureEndsTheProgramAtOnceWithAPlainMessage) {
 }
 
 TEST_F(StartUp, SecondFailureInGraphicsModeEndsInTextMode) {
-    files.fail_next["open"] = 70;
+    files.fail_next("open", 70);
     platform.queue_action("fail", [] { throw Failure(7); });
     ::testing::internal::CaptureStderr();
     run_screens(program, Screen::start_up);

@@ -146,7 +146,7 @@ private:
     void fail_some_file_operation() {
         static const char* const ops[] = {"open", "read", "write", "close", "delete"};
         static const int numbers[] = {61, 68, 70, 71, 72, 75, 76, 57, 63};
-        file_system.fail_next[ops[pick(5)]] = numbers[pick(9)];
+        file_system.fail_next(ops[pick(5)], numbers[pick(9)]);
         ++figures.failures;
     }
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "platform/headless/faulty_files.hpp"
 #include "platform/platform.hpp"
+#include "platform/replay/memory_files.hpp"
 
 namespace sapperon::testing {
 
@@ -21,72 +23,28 @@ struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("the test ran out of keys") {}
 };
 
-class MemoryFileSystem;
-
-class MemoryRecordFile : public RecordFile {
-public:
-    MemoryRecordFile(MemoryFileSystem& files, std::string name) : files_(files), name_(std::move(name)) {}
-    bool read(int n, Record& record) override;
-    void write(int first, std::span<const Record> records) override;
-    void close() override;
-
-private:
-    MemoryFileSystem& files_;
-    std::string name_;
-    bool open_ = true;
+// The files of the replay engine's film in memory, with failures on demand: the
+// next operation of a kind ("open", "read", "write", "close", "delete") fails with
+// the number ordered for it, as a script's `fail` line orders it.
+struct MemoryFilesHeld {
+    replay::MemoryFiles memory;
 };
 
-class MemoryFileSystem : public FileSystem {
+class MemoryFileSystem : private MemoryFilesHeld, public headless::FaultyFileSystem {
 public:
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    // The next operation of a kind ("open", "read", "write", "close", "delete")
-    // fails with this number.
-    std::map<std::string, int> fail_next;
-    int writes = 0;
+    MemoryFileSystem() : FaultyFileSystem(memory) {}
 
-    void maybe_fail(const std::string& op) {
-        auto it = fail_next.find(op);
-        if (it == fail_next.end()) return;
-        const int number = it->second;
-        fail_next.erase(it);
-        throw Failure(number, op);
+    using FaultyFileSystem::fail_next;
+    void fail_next(const std::string& operation, int number) {
+        fail_next(*headless::file_operation_from_name(operation), number);
     }
-    std::unique_ptr<RecordFile> open(const std::string& name) override {
-        maybe_fail("open");
-        files.try_emplace(name);
-        return std::make_unique<MemoryRecordFile>(*this, name);
-    }
-    void remove(const std::string& name) override {
-        maybe_fail("delete");
-        files.erase(name);
-    }
+    // The bytes of a file, made empty when it is missing.
+    std::vector<std::uint8_t>& bytes(const std::string& name) { return memory.bytes(name); }
+    bool holds(const std::string& name) { return memory.exists(name); }
+    // Removes a file, failing nothing.
+    void forget(const std::string& name) { memory.remove(name); }
+    [[nodiscard]] int writes() const { return memory.writes(); }
 };
-
-inline bool MemoryRecordFile::read(int n, Record& record) {
-    files_.maybe_fail("read");
-    const auto& bytes = files_.files[name_];
-    const std::size_t start = static_cast<std::size_t>(n - 1) * record_size;
-    record.fill(0);
-    for (std::size_t i = 0; i < record_size && start + i < bytes.size(); ++i) record[i] = bytes[start + i];
-    return start + record_size <= bytes.size();
-}
-
-inline void MemoryRecordFile::write(int first, std::span<const Record> records) {
-    files_.maybe_fail("write");
-    auto& bytes = files_.files[name_];
-    const std::size_t start = static_cast<std::size_t>(first - 1) * record_size;
-    const std::size_t end = start + records.size() * record_size;
-    if (bytes.size() < end) bytes.resize(end, 0);
-    for (std::size_t r = 0; r < records.size(); ++r)
-        std::copy(records[r].begin(), records[r].end(), bytes.begin() + static_cast<long>(start + r * record_size));
-    ++files_.writes;
-}
-
-inline void MemoryRecordFile::close() {
-    if (!open_) return;
-    open_ = false;
-    files_.maybe_fail("close");
-}
 
 class FakePlatform : public Platform {
 public:

@@ -37,6 +37,8 @@ TEST(WindowsKeys, KeyDownsBecomeTheKeysOfAPcKeyboard) {
         {VK_SPACE, none, {}},
         {VK_RETURN, alt, {{}, WindowAction::toggle_full_screen}},
         {VK_F5, ctrl, {{}, WindowAction::screenshot}},
+        {VK_F6, ctrl, {{}, WindowAction::save_game}},
+        {VK_F6, none, {keys::function_key(6)}},
         {VK_F5, none, {keys::function_key(5)}},
     };
     for (const Case& c : cases) EXPECT_EQ(translate_key_down(c.key, c.modifiers), c.result) << "key " << c.key;

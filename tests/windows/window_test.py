@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Windows game in a real window under Wine on a private X server: the
 desktop game's window checks that hold for it (the title screen, the menu at
-several window sizes, Alt+Enter, a board, END GAME, closing the window), with
-the game's own pictures compared with the script driver's.
+several window sizes, Alt+Enter, a board, END GAME, closing the window, Ctrl+F6
+saving the last game as a replay and a GIF), with the game's own pictures
+compared with the script driver's.
 
     window_test.py SAPPERON SAPPERON_HEADLESS     (each starts its program under Wine)"""
 
@@ -16,11 +17,13 @@ from xwindow import XServer  # noqa: E402
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    expected = window_test.headless_pictures(os.path.abspath(sys.argv[2]))
+    driver = os.path.abspath(sys.argv[2])
+    expected = window_test.headless_pictures(driver)
     with XServer() as server:
         window_test.run_session(server, program, expected)
         window_test.run_closed(server, program, "title")
         window_test.run_closed(server, program, "board")
+        window_test.run_saved_game(server, program, driver, play_back=False)
     if window_test.failures:
         print(f"{len(window_test.failures)} checks failed")
         return 1

@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 #include "platform/pc/render.hpp"
+#include "platform/replay/gif_encoder.hpp"
 #include "platform/replay/gif_writer.hpp"
 #include "platform/replay/memory_files.hpp"
 #include "shell/run_program.hpp"
@@ -320,6 +322,32 @@ TEST_P(GifOfAReplay, ShowsTheDriversPicturesAtTheirTimesWithPausesShortened) {
     EXPECT_EQ(at, (position.back() + 5) / 10 + 300);
     EXPECT_EQ(gif.areas.front(), 640 * 480 * scale * scale);
     EXPECT_EQ(gif.comment, "");
+}
+
+// The game's own encoder (the Windows build's) against giflib's, both read back
+// by giflib: a game with a note, and a picture of noise long enough to fill the
+// code table several times over.
+TEST_P(GifOfAReplay, TheGamesOwnEncoderGivesGiflibsAnimation) {
+    const int scale = GetParam();
+    Film game = film_of(lost_game);
+    game.note = "TEST MINES: the mines of this game were fixed";
+    Film noise;
+    FilmFrame whole{0, 0, 0, 640, 480, std::vector<std::uint8_t>(640 * 480)};
+    std::mt19937 random(26);
+    for (std::uint8_t& pixel : whole.pixels) pixel = static_cast<std::uint8_t>(random() % 16);
+    noise.frames = {whole, FilmFrame{500, 3, 5, 1, 1, {9}}};
+    noise.end_time = 1000;
+    for (const Film* film : {&game, &noise}) {
+        const Decoded own = decode(encode_gif_lzw(*film, scale), scale);
+        const Decoded by_giflib = decode(encode_gif(*film, scale), scale);
+        ASSERT_EQ(own.pictures.size(), by_giflib.pictures.size());
+        for (std::size_t i = 0; i < own.pictures.size(); ++i)
+            EXPECT_TRUE(own.pictures[i] == by_giflib.pictures[i]) << i;
+        EXPECT_EQ(own.delays, by_giflib.delays);
+        EXPECT_EQ(own.areas, by_giflib.areas);
+        EXPECT_EQ(own.colours, 16);
+        EXPECT_EQ(own.comment, film->note);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GifOfAReplay, ::testing::Values(1, 2));
