@@ -10,7 +10,14 @@ void place_mines_at_first_enter(Platform& platform, Game& game) {
     Board& board = game.board;
     const int first = board.cursor_cell();
     if (game.mines_placed || board.field.mark[first] == flag) return;
+#ifdef SAPPERON_SAFE_FIRST_MOVE_ONLY
+    // The browser's download has no room for the solver (its first visit is kept
+    // to 60 KB): there a modern board has the safe first move, and says it may
+    // need a guess.
+    const Deal deal{deal_safe_first_move(board.width, board.height, board.mines, first, platform.random()), false};
+#else
     const Deal deal = deal_first_move_board(board.width, board.height, board.mines, first, platform.random());
+#endif
     for (const int n : deal.mines) board.field.content[n] = mine;
     count_neighbours(board);
     game.mines_placed = true;

@@ -14,16 +14,17 @@ std::string with_two_decimals(std::int64_t hundredths) {
     return text;
 }
 
-struct Figures {
-    std::string per_second;  // 3BV solved per second, two decimals; empty when no time passed
-    std::string efficiency;  // whole percent
-};
-
-Figures figures(const GameStatistics& s) {
+// The figures as written (spoken false) or said: the 3BV/s and the efficiency
+// in words when said, and no 3BV/s when no time passed.
+std::string figures(const GameStatistics& s, bool spoken) {
+    std::string text = "3BV " + decimal(s.bbbv) + ", 3BV solved " + decimal(s.bbbv_solved);
+    if (s.milliseconds > 0) {
+        const std::int64_t hundredths = (std::int64_t{s.bbbv_solved} * 100'000 + s.milliseconds / 2) / s.milliseconds;
+        const std::string rate = with_two_decimals(hundredths);
+        text += spoken ? ", " + rate + " 3BV per second" : ", 3BV/s " + rate;
+    }
     const int percent = s.acting_keys == 0 ? 0 : (s.bbbv_solved * 100 + s.acting_keys / 2) / s.acting_keys;
-    if (s.milliseconds <= 0) return {{}, decimal(percent)};
-    const std::int64_t hundredths = (std::int64_t{s.bbbv_solved} * 100'000 + s.milliseconds / 2) / s.milliseconds;
-    return {with_two_decimals(hundredths), decimal(percent)};
+    return text + ", efficiency " + decimal(percent) + (spoken ? " percent" : "%");
 }
 
 }  // namespace
@@ -37,18 +38,8 @@ GameStatistics game_statistics(const Game& game) {
     return statistics;
 }
 
-std::string statistics_text(const GameStatistics& statistics) {
-    const Figures f = figures(statistics);
-    const std::string per_second = f.per_second.empty() ? "" : ", 3BV/s " + f.per_second;
-    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + per_second +
-           ", efficiency " + f.efficiency + "%";
-}
+std::string statistics_text(const GameStatistics& statistics) { return figures(statistics, false); }
 
-std::string statistics_phrase(const GameStatistics& statistics) {
-    const Figures f = figures(statistics);
-    const std::string per_second = f.per_second.empty() ? "" : ", " + f.per_second + " 3BV per second";
-    return "3BV " + decimal(statistics.bbbv) + ", 3BV solved " + decimal(statistics.bbbv_solved) + per_second +
-           ", efficiency " + f.efficiency + " percent";
-}
+std::string statistics_phrase(const GameStatistics& statistics) { return figures(statistics, true); }
 
 }  // namespace sapperon

@@ -460,6 +460,21 @@
     if (message) message.textContent = text;
   }
 
+  // The game's line beside the picture (a finished game's figures, a board that
+  // may need a guess): on the message line after the news of the game's end, until
+  // the next game starts.
+  let beside = '';
+  let news = '';
+  function showNews() {
+    say([news, beside].filter((part) => part !== '').join('. '));
+    ending = news !== '';
+  }
+  function showBeside(line) {
+    const shown = beside !== '' && message !== null && message.textContent.endsWith(beside);
+    beside = line;
+    if (line !== '' || shown) showNews();
+  }
+
   // --- the rules ---------------------------------------------------------------------
   // Classic, or modern from the next game on: the switch beside the picture, kept in
   // localStorage; "?rules=modern" (or classic) in the address sets it too.  The
@@ -591,7 +606,10 @@
     const screen = taps.typing ? (touch ? 'touchName' : 'name')
       : grid ? (grid.longPressMarks ? 'board' : 'menu') : touch ? 'touchAny' : 'any';
     if (legend) legend.textContent = LEGENDS[screen];
-    if (ending && (screen === 'board' || screen === 'menu')) say('');
+    if (ending && (screen === 'board' || screen === 'menu')) {
+      news = '';
+      showNews();
+    }
     onBoard = screen === 'board' || (onBoard && !grid && !taps.typing);
     if (grid) closeOpenedTables();
     if (statusLine) statusLine.hidden = !onBoard;
@@ -616,14 +634,10 @@
         tablesOpened = true;
       }
       const won = /^all mines found in (\d+) seconds?$/.exec(phrase);
-      if (won) {
-        // (after the game's figures, which the line keeps: modern rules give them)
-        const figures = message && /^3BV /.test(message.textContent) ? ' ' + message.textContent : '';
-        say('Won in ' + won[1] + ' s \u2014 any key goes on.' + figures);
-      }
-      else if (/^mine! game lost/.test(phrase)) say('Lost \u2014 any key goes on');
+      if (won) news = 'Won in ' + won[1] + ' s \u2014 any key goes on';
+      else if (/^mine! game lost/.test(phrase)) news = 'Lost \u2014 any key goes on';
       else continue;
-      ending = true;
+      showNews();
     }
   });
 
@@ -689,6 +703,7 @@
     loadScript,
     // For the page's other parts: its message line, downloads, the focus.
     tell: say,
+    beside: showBeside,
     backToGame,
     download,
     ended: (fault) => showEnded(fault ? FAULT : 'The game has ended.'),

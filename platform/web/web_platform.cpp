@@ -101,9 +101,9 @@ EM_JS(int, js_modern_rules, (), {
     return Module.sapperon.modernRules() ? 1 : 0;
 });
 
-// A line of the game on the page's message line.
-EM_JS(void, js_tell, (const char* line), {
-    Module.sapperon.tell(UTF8ToString(line));
+// The game's line beside the picture, on the page's message line.
+EM_JS(void, js_beside, (const char* line), {
+    Module.sapperon.beside(UTF8ToString(line));
 });
 
 // The board's status line, for the page's own large text on a phone.
@@ -353,9 +353,7 @@ void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
 
 RuleSet WebPlatform::rule_set() const { return js_modern_rules() != 0 ? RuleSet::modern : RuleSet::classic; }
 
-void WebPlatform::show_beside(const std::string& line) {
-    if (!line.empty()) js_tell(line.c_str());  // the message line keeps what it said until then
-}
+void WebPlatform::show_beside(const std::string& line) { js_beside(line.c_str()); }
 
 void WebPlatform::show_status(const std::string& line) {
     if (line == status_) return;

@@ -661,6 +661,24 @@ def run_without_speech_service(server, program):
             check(settings.read() == "speak on\n", "--speak was not kept")
 
 
+def run_modern_rules(server, program):
+    """--rules=modern: the title says so, and keeps saying so in the next run, which
+    was given no --rules; the choice sits beside the speech choice in the settings."""
+    with tempfile.TemporaryDirectory() as directory:
+        for options in (["--rules=modern", "--no-speak"], []):
+            game = Game(server, program, directory, options)
+            try:
+                game.wait_graphics(lambda at: menu_selected(at) == [4, 7, 7, 7], "the main menu, modern rules")
+                check(window_title(game) == "SAPPERON - modern rules", f"the title is {window_title(game)!r}")
+                game.keys("Up", "Return")
+                status = game.wait_end(10)
+                check(status == 0, f"END GAME under modern rules: exit status {status}")
+            finally:
+                game.stop()
+        with open(os.path.join(directory, "settings")) as settings:
+            check(settings.read() == "speak off\nrules modern\n", "--rules=modern was not kept beside the speech")
+
+
 class SpeechService:
     """A private speech-dispatcher whose one output module writes what it is to say,
     a line a sentence, into a file instead of a sound card (sound goes to ALSA's
@@ -837,6 +855,7 @@ def main():
         run_without_streams(server, program)
         run_dead_keys(server, program, driver, fixed_clock)
         run_without_speech_service(server, program)
+        run_modern_rules(server, program)
         run_saved_game(server, program, driver)
         run_with_speech_service(server, program)
     run_with_window_manager(program)

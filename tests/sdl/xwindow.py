@@ -185,7 +185,8 @@ class XServer:
         not mapped yet cannot be captured."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SAPPERON$"], env=self.env,
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SAPPERON( - modern rules)?$"],
+                                   env=self.env,
                                    capture_output=True, text=True).stdout.split()
             if found:
                 return int(found[0])
