@@ -73,6 +73,13 @@ void clock_step(Platform& platform, GameClock& clock) {
     draw_status_value(platform.graphics(), time_column, clock.elapsed_time);
 }
 
+namespace {
+
+// The status line beside the picture, where the backend shows it.
+void show_status(Platform& platform, const Game& game) { platform.show_status(status_phrase(game)); }
+
+}  // namespace
+
 GameEnd play_loop(Platform& platform, Game& game) {
     Framebuffer& screen = platform.graphics();
     Board& board = game.board;
@@ -81,10 +88,13 @@ GameEnd play_loop(Platform& platform, Game& game) {
     std::string edge_key;      // the arrow that last met the edge, while it is pressed again and again
     for (;;) {
         platform.show_tap_grid(board_tap_grid(board));
+        show_status(platform, game);
         std::string key;
         while (key.empty()) {
             key = platform.poll_key();
+            const int shown = game.clock.elapsed_time;
             clock_step(platform, game.clock);
+            if (game.clock.elapsed_time != shown) show_status(platform, game);
         }
         record_key(platform, game, key);
         if (keys::is_read_key(key)) {

@@ -135,6 +135,10 @@ public:
     // A short line of text beside the picture, never on it (a window's title, a
     // page's message line): a game's statistics.  Empty takes it away.
     virtual void show_beside(const std::string& line) { (void)line; }
+    // The board's status line as text, for a backend that shows it beside the
+    // picture as well (a phone's page, in letters large enough to read); empty
+    // when no board is shown.
+    virtual void show_status(const std::string& line) { (void)line; }
 
     // A short message for the player that no screen of the game has a place for
     // (a highscore kept for later): a window shows it in its title for a few

@@ -596,22 +596,43 @@
     any: 'any key goes on',
     touchAny: 'a tap or any key goes on',
   };
+  // On a touch screen the status line is also page text, large enough to read
+  // (#status): on the board and on the finished board after it.
+  const statusLine = document.getElementById('status');
+  let onBoard = false;
   function showLegend() {
-    if (!legend) return;
     const touch = anyTouch.matches;
     const grid = taps.grid;
     const screen = taps.typing ? (touch ? 'touchName' : 'name')
       : grid ? (grid.longPressMarks ? 'board' : 'menu') : touch ? 'touchAny' : 'any';
-    legend.textContent = LEGENDS[screen];
+    if (legend) legend.textContent = LEGENDS[screen];
     if (ending && (screen === 'board' || screen === 'menu')) {
       news = '';
       showNews();
     }
+    onBoard = screen === 'board' || (onBoard && !grid && !taps.typing);
+    if (grid) closeOpenedTables();
+    if (statusLine) statusLine.hidden = !onBoard;
+  }
+  function showStatus(line) {
+    if (statusLine) statusLine.textContent = line.replace(/, LEVEL .*$/, '').replace(/, /g, '   ');
   }
 
-  // What the game said that is news on the page: how a game ended.
+  // What the game said that is news on the page: how a game ended; and on a touch
+  // screen the tables screen opens the page's own tables, in letters a phone can
+  // read, until the game leaves it.
+  const tables = document.getElementById('tables');
+  let tablesOpened = false;
+  function closeOpenedTables() {
+    if (tablesOpened && tables) tables.open = false;
+    tablesOpened = false;
+  }
   document.addEventListener('sapperon-said', (event) => {
     for (const phrase of event.detail) {
+      if (anyTouch.matches && tables && !tables.open && /^(MODERN RULES )?HIGHSCORES (LEVEL )?[A-Z]+, /.test(phrase)) {
+        tables.open = true;
+        tablesOpened = true;
+      }
       const won = /^all mines found in (\d+) seconds?$/.exec(phrase);
       if (won) news = 'Won in ' + won[1] + ' s \u2014 any key goes on';
       else if (/^mine! game lost/.test(phrase)) news = 'Lost \u2014 any key goes on';
@@ -673,6 +694,7 @@
       showLegend();
     },
     tapGrid: () => taps.grid,
+    showStatus,
     textEntry: (active) => {
       taps.typing = active;
       if (taps.setTyping) taps.setTyping(active);

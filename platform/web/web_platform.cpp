@@ -106,6 +106,11 @@ EM_JS(void, js_beside, (const char* line), {
     Module.sapperon.beside(UTF8ToString(line));
 });
 
+// The board's status line, for the page's own large text on a phone.
+EM_JS(void, js_status, (const char* line), {
+    Module.sapperon.showStatus(UTF8ToString(line));
+});
+
 // Whether the page's "Save last game" has a game to save.
 EM_JS(void, js_last_game_over, (int over), {
     Module.sapperon.lastGame.over(over !== 0);
@@ -349,6 +354,12 @@ void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
 RuleSet WebPlatform::rule_set() const { return js_modern_rules() != 0 ? RuleSet::modern : RuleSet::classic; }
 
 void WebPlatform::show_beside(const std::string& line) { js_beside(line.c_str()); }
+
+void WebPlatform::show_status(const std::string& line) {
+    if (line == status_) return;
+    status_ = line;
+    js_status(line.c_str());
+}
 
 void WebPlatform::finish(bool fault) {
     present();

@@ -52,6 +52,7 @@ public:
     void text_entry(bool active) override;
     RuleSet rule_set() const override;
     void show_beside(const std::string& line) override;
+    void show_status(const std::string& line) override;
 
     // Shows what changed since the last call.
     void present();
@@ -76,6 +77,7 @@ private:
     int canvas_height_ = -1;
     std::vector<std::uint32_t> rgba_;    // the pixels handed to the canvas
     TapGrid tap_grid_;                   // as the page last heard it
+    std::string status_;                 // the status line as the page last heard it
     bool last_game_over_shown_ = false;  // as the page was last told
 };
 

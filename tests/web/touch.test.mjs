@@ -124,6 +124,16 @@ for (const [name, size] of [['portrait', PORTRAIT], ['landscape', LANDSCAPE]]) {
     await touch(page, squareMiddle(2, 5));
     await areasLeft(page, 70);
     assert.deepEqual(await takenKeys(page), [ENTER]);
+    // The status line as page text too, in the legend's place, large enough to read.
+    const status = await until(page, () => {
+      const line = document.getElementById('status');
+      const box = line.getBoundingClientRect();
+      const picture = document.getElementById('screen').getBoundingClientRect();
+      return /^AREAS LEFT 70 +MINES LEFT 10 +TIME \d+$/.test(line.textContent) && box.height > 0 &&
+             { size: parseFloat(getComputedStyle(line).fontSize), clear: box.top >= picture.bottom - 0.5 ||
+               box.right <= picture.left + 0.5 || box.left >= picture.right - 0.5 };
+    });
+    assert.ok(status.size >= 14 && status.clear, JSON.stringify(status));
 
     // A long press shows a ring that closes in on the square, then moves there and marks.
     const target = squareMiddle(4, 2);
@@ -208,6 +218,13 @@ test('after the name entry the screen keyboard goes away', async (t) => {
   await graphicsTextAt(page, 164, 40, 'Tap                      ');
   assert.equal(await focused(), false);
   assert.deepEqual(await takenKeys(page), [84, 97, 112, ENTER]);
+  // The tables screen opens the page's tables as text a phone can read; a tap goes
+  // on to the menu, which puts them away.
+  await until(page, () => document.getElementById('tables').open &&
+                          /Tap/.test(document.getElementById('tables-body').textContent));
+  assert.ok(await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector('#tables td')).fontSize) >= 14));
+  await touch(page, [320, 240]);
+  await until(page, () => !document.getElementById('tables').open);
 });
 
 test('with a mouse a click uncovers the square, a right click marks it and a click on a menu row takes it', async (t) => {
