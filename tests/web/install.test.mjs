@@ -8,6 +8,8 @@
 //   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
@@ -169,4 +171,51 @@ test('the single-file page from disk is a plain page, with no manifest and no wo
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   assert.equal(await page.locator('link[rel=manifest]').count(), 0);
   assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+});
+
+// A copy of the site whose service worker a test can change, as a new build would.
+function siteCopy(t) {
+  const directory = mkdtempSync(join(tmpdir(), 'sapperon-site-'));
+  t.after(() => rmSync(directory, { recursive: true, force: true }));
+  cpSync(site, directory, { recursive: true });
+  return directory;
+}
+
+test('a new version is announced once its worker has taken the page, and one reload loads it', { timeout: 60000 },
+  async (t) => {
+    const directory = siteCopy(t);
+    const server = await serve(directory);
+    t.after(() => server.close());
+    const { page } = await open(t, server.url + 'index.html');
+    await until(page, () => navigator.serviceWorker.controller !== null);
+    assert.equal(await page.textContent('#message'), '');
+    // The next build: another page, so another version of the worker.
+    const worker = join(directory, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/sapperon-[0-9a-f]+/, 'sapperon-0000000000000001'));
+    writeFileSync(join(directory, 'index.html'),
+                  readFileSync(join(directory, 'index.html'), 'utf8').replace('<body>', '<body data-build="new">'));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await until(page, () => document.getElementById('message').textContent === 'New version \u2014 reload');
+    await page.reload();
+    await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+    assert.equal(await page.evaluate(() => document.body.dataset.build), 'new');
+  });
+
+test('leaving the page during a game asks first; elsewhere it does not', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  t.after(() => server.close());
+  const { page } = await open(t, server.url + 'index.html');
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  const asks = () => page.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  assert.equal(await asks(), false, 'on the menu');
+  await page.keyboard.press('Enter');
+  await until(page, () => !!window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  assert.equal(await asks(), true, 'during a game');
+  await page.keyboard.press('Escape');
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  assert.equal(await asks(), false, 'after it');
 });
