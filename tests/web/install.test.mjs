@@ -108,6 +108,24 @@ test('the page is an installable app with the game\u2019s icons, and says so whe
   })), data.icons);
   assert.ok(sizes.some(([declared]) => declared === '512x512') && sizes.some(([declared]) => declared === '192x192'));
   for (const [declared, actual] of sizes) assert.equal(actual, declared);
+  // An id of its own, and an icon for masks of any shape: everything outside the
+  // circle of 80 % that every mask keeps is one colour.
+  assert.equal(typeof data.id, 'string');
+  const maskable = data.icons.find((icon) => icon.purpose === 'maskable');
+  assert.ok(maskable, 'a maskable icon');
+  const outside = await page.evaluate(async (src) => {
+    const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { data: pixels, width } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const colours = new Set();
+    for (let y = 0; y < width; y++)
+      for (let x = 0; x < width; x++)
+        if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - width / 2) > 0.4 * width)
+          colours.add(pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 4).join());
+    return [...colours];
+  }, maskable.src);
+  assert.equal(outside.length, 1, `colours outside the safe circle: ${outside}`);
 
   // No Install button until the browser offers to install the page; then it
   // passes the offer on, once.
