@@ -13,15 +13,11 @@ struct Counted {
     std::vector<std::int8_t> content;
 };
 
+// The board's one walk round a cell (game/minefield.hpp), for cells counted from 0.
 template <typename Visit>
 void for_each_neighbour(int width, int height, int cell, Visit visit) {
-    const int row = cell / width;
-    const int column = cell % width;
-    for (int r = row - 1; r <= row + 1; ++r) {
-        if (r < 0 || r >= height) continue;
-        for (int c = column - 1; c <= column + 1; ++c)
-            if (c >= 0 && c < width && (r != row || c != column)) visit(r * width + c);
-    }
+    sapperon::for_each_neighbour(width, height, cell + 1, CellPosition{cell / width + 1, cell % width + 1},
+                                 [&](int m) { visit(m - 1); });
 }
 
 Counted count_board(int width, int height, std::span<const int> mines) {

@@ -3,8 +3,11 @@
 // key with the moment it was read.  That is all it takes to play the game again
 // pixel for pixel (game/replay_script.hpp writes it as a script of the headless
 // driver).  Nothing is written anywhere unless the player asks for it.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/settings.hpp"
@@ -16,9 +19,21 @@ struct Game;
 
 enum class GameOutcome { in_play, won, lost };
 
+// A key as the keyboard delivered it (one byte, or the zero byte and a scan code:
+// platform/keys.hpp), kept in place beside its time: a long game keeps hundreds of
+// thousands of them, at 16 bytes each.
 struct RecordedKey {
+    RecordedKey(std::int64_t time_, std::string_view key_)
+        : time(time_), size(static_cast<std::uint8_t>(std::min<std::size_t>(key_.size(), 2))) {
+        key_.copy(bytes.data(), size);
+    }
     std::int64_t time = 0;  // milliseconds from the moment the game started
-    std::string key;        // as the keyboard delivered it
+    [[nodiscard]] std::string key() const { return {bytes.data(), size}; }
+    [[nodiscard]] std::string_view key_view() const { return {bytes.data(), size}; }
+
+private:
+    std::array<char, 2> bytes{};
+    std::uint8_t size = 0;
 };
 
 struct GameRecord {
@@ -34,7 +49,7 @@ struct GameRecord {
     GameOutcome outcome = GameOutcome::in_play;
     std::string statistics;  // of the finished game, as the replay's comment tells them
     // The game was given up with Esc (its last key).
-    [[nodiscard]] bool abandoned() const { return !keys.empty() && keys.back().key == "\x1b"; }
+    [[nodiscard]] bool abandoned() const { return !keys.empty() && keys.back().key_view() == "\x1b"; }
     // Won, lost or given up: its mines may be shown.
     [[nodiscard]] bool over() const { return exists && (outcome != GameOutcome::in_play || abandoned()); }
 };

@@ -165,12 +165,12 @@ std::string replay_script(const GameRecord& record) {
         }
         // Keys read in the same millisecond go on one line.
         int count = 1;
-        while (i + 1 < record.keys.size() && record.keys[i + 1].key == key.key && record.keys[i + 1].time == key.time &&
-               !(i + 2 == record.keys.size() && record.abandoned())) {
+        while (i + 1 < record.keys.size() && record.keys[i + 1].key_view() == key.key_view() &&
+               record.keys[i + 1].time == key.time && !(i + 2 == record.keys.size() && record.abandoned())) {
             ++count;
             ++i;
         }
-        if (const auto name = key_name(key.key)) {
+        if (const auto name = key_name(key.key())) {
             script.key(*name, count);
         } else {
             // An extended key without a name in scripts (Shift+Tab) does nothing in

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/minefield.hpp"
+
 // The tables are ints in one block of memory, and the border's search needs no
 // sort and no sets: the browser downloads this code, so it is kept small.
 
@@ -152,11 +154,8 @@ struct Solver::Work {
             const int c = n % w;
             row[n] = r;
             column[n] = c;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    if ((dr == 0 && dc == 0) || r + dr < 0 || r + dr >= h || c + dc < 0 || c + dc >= w) continue;
-                    neighbours[8 * n + neighbour_count[n]++] = (r + dr) * w + c + dc;
-                }
+            for_each_neighbour(w, h, n + 1, CellPosition{r + 1, c + 1},
+                               [&](int m) { neighbours[8 * n + neighbour_count[n]++] = m - 1; });
         }
     }
 

@@ -67,8 +67,17 @@ void HeadlessPlatform::queue_key(std::string key, std::int64_t count) {
     if (count > 0) keys_.push(KeyRun{std::move(key), count});
 }
 
+void HeadlessPlatform::queue_typed(std::string codes) {
+    if (!codes.empty()) keys_.push(KeyRun{std::move(codes), 0, true});
+}
+
 std::string HeadlessPlatform::take_key() {
     KeyRun& run = keys_.front();
+    if (run.typed) {
+        std::string key(1, run.key[static_cast<std::size_t>(run.count++)]);
+        if (static_cast<std::size_t>(run.count) == run.key.size()) keys_.take();
+        return key;
+    }
     if (--run.count > 0) return run.key;
     return keys_.take().key;
 }

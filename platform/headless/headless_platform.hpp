@@ -85,6 +85,8 @@ public:
     // The key `count` times: kept once with its count, so that what a script or a
     // replay queues takes memory by its lines, not by its counts.
     void queue_key(std::string key, std::int64_t count = 1);
+    // Each byte of `codes` a key of its own (typed text), kept as one string.
+    void queue_typed(std::string codes);
 
     // Lets time pass while the program polls: every empty poll moves the clock on
     // by at most wait_step until the time is used up.
@@ -124,9 +126,12 @@ private:
 
     std::string wait_step_poll();
 
+    // A key pressed `count` times, or (typed) each byte of `key` in turn, from
+    // `count` on.
     struct KeyRun {
         std::string key;
         std::int64_t count;
+        bool typed = false;
     };
     [[nodiscard]] bool keys_queued() const { return !keys_.empty(); }
     std::string take_key();

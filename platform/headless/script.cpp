@@ -194,7 +194,7 @@ TypeLine type_line(std::string_view after_word) {
     const auto characters = decode_utf8(after_word.substr(1));
     if (!characters) refuse({"the text is not valid UTF-8"});
     TypeLine type;
-    for (char32_t c : *characters) type.keys.push_back(key_of_character(c));
+    for (char32_t c : *characters) type.codes += key_of_character(c);
     return type;
 }
 
@@ -285,7 +285,7 @@ class Totals {
 public:
     void add(const Command& command) {
         if (const auto* key = std::get_if<KeyLine>(&command)) keys_ += key->count;
-        if (const auto* type = std::get_if<TypeLine>(&command)) keys_ += static_cast<std::int64_t>(type->keys.size());
+        if (const auto* type = std::get_if<TypeLine>(&command)) keys_ += static_cast<std::int64_t>(type->codes.size());
         if (const auto* wait = std::get_if<WaitLine>(&command)) waited_ += wait->microseconds;
         if (keys_ > max_key_count) refuse({"a script presses at most ", std::to_string(max_key_count), " keys in all"});
         if (waited_ > max_wait_seconds * VirtualClock::per_second) {

@@ -37,7 +37,7 @@ struct KeyLine {
     int count;
 };
 struct TypeLine {
-    std::vector<std::string> keys;
+    std::string codes;  // a key each: the code page 437 code of each character
 };
 // Inspection lines: they run at once.
 struct SnapLine {

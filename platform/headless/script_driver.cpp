@@ -103,9 +103,7 @@ void ScriptDriver::continue_program(const ScriptLine& line) {
     platform_.end_pause();
     std::visit(Overloaded{
                    [&](const KeyLine& key) { platform_.queue_key(key.key, key.count); },
-                   [&](const TypeLine& type) {
-                       for (const auto& key : type.keys) platform_.queue_key(key);
-                   },
+                   [&](const TypeLine& type) { platform_.queue_typed(type.codes); },
                    [&](const WaitLine& wait) { platform_.start_wait(wait.microseconds); },
                    [](const auto&) {},
                },

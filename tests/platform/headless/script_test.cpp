@@ -120,10 +120,9 @@ TEST(KeyNames, TheFilmReadsBackEveryNameTheGameWrites) {
 }
 
 TEST(ParseScript, TypeTakesTheRestOfTheLineAfterOneSpace) {
-    EXPECT_EQ(only<TypeLine>("type  Jo  Ü!  ").keys,
-              (std::vector<std::string>{" ", "J", "o", " ", " ", "\x9A", "!", " ", " "}));
-    EXPECT_EQ(only<TypeLine>("type # not a comment").keys.size(), 15U);
-    EXPECT_TRUE(only<TypeLine>("type ").keys.empty());
+    EXPECT_EQ(only<TypeLine>("type  Jo  Ü!  ").codes, " Jo  \x9A!  ");
+    EXPECT_EQ(only<TypeLine>("type # not a comment").codes.size(), 15U);
+    EXPECT_TRUE(only<TypeLine>("type ").codes.empty());
 }
 
 TEST(ParseScript, InspectionLines) {
