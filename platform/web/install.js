@@ -17,9 +17,11 @@
 
   // A new version: its worker, installed while this page ran, takes the page over
   // with the new files kept; one reload loads them.
-  const earlier = navigator.serviceWorker.controller;
+  // (The first worker of a first visit taking the page is no new version.)
+  let looking = navigator.serviceWorker.controller;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (earlier) Module.sapperon.tell('New version \u2014 reload');
+    if (looking) Module.sapperon.tell('New version \u2014 reload');
+    looking = navigator.serviceWorker.controller;
   });
 
   // After the page has loaded, so that the worker's downloads never hold up the game.

@@ -376,6 +376,9 @@ test('the full-screen button takes the page full screen and Esc leaves it, not t
   await until(page, () => window.sapperonScreen.pixel(215, 125) === 8);  // the EASY board
   await page.click('#fullscreen');
   await until(page, () => document.fullscreenElement !== null);
+  // The picture alone: the legend, the buttons and the lines under it go.
+  assert.deepEqual(await page.evaluate(() => ['legend', 'bar', 'message', 'tables'].filter(
+    (id) => getComputedStyle(document.getElementById(id)).display !== 'none')), []);
   await page.keyboard.press('Escape');
   await until(page, () => document.fullscreenElement === null);
   await new Promise((done) => setTimeout(done, 300));

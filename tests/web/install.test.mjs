@@ -8,6 +8,8 @@
 //   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
@@ -106,6 +108,24 @@ test('the page is an installable app with the game\u2019s icons, and says so whe
   })), data.icons);
   assert.ok(sizes.some(([declared]) => declared === '512x512') && sizes.some(([declared]) => declared === '192x192'));
   for (const [declared, actual] of sizes) assert.equal(actual, declared);
+  // An id of its own, and an icon for masks of any shape: everything outside the
+  // circle of 80 % that every mask keeps is one colour.
+  assert.equal(typeof data.id, 'string');
+  const maskable = data.icons.find((icon) => icon.purpose === 'maskable');
+  assert.ok(maskable, 'a maskable icon');
+  const outside = await page.evaluate(async (src) => {
+    const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { data: pixels, width } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const colours = new Set();
+    for (let y = 0; y < width; y++)
+      for (let x = 0; x < width; x++)
+        if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - width / 2) > 0.4 * width)
+          colours.add(pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 4).join());
+    return [...colours];
+  }, maskable.src);
+  assert.equal(outside.length, 1, `colours outside the safe circle: ${outside}`);
 
   // No Install button until the browser offers to install the page; then it
   // passes the offer on, once.
@@ -169,4 +189,51 @@ test('the single-file page from disk is a plain page, with no manifest and no wo
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
   assert.equal(await page.locator('link[rel=manifest]').count(), 0);
   assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+});
+
+// A copy of the site whose service worker a test can change, as a new build would.
+function siteCopy(t) {
+  const directory = mkdtempSync(join(tmpdir(), 'sapperon-site-'));
+  t.after(() => rmSync(directory, { recursive: true, force: true }));
+  cpSync(site, directory, { recursive: true });
+  return directory;
+}
+
+test('a new version is announced once its worker has taken the page, and one reload loads it', { timeout: 60000 },
+  async (t) => {
+    const directory = siteCopy(t);
+    const server = await serve(directory);
+    t.after(() => server.close());
+    const { page } = await open(t, server.url + 'index.html');
+    await until(page, () => navigator.serviceWorker.controller !== null);
+    assert.equal(await page.textContent('#message'), '');
+    // The next build: another page, so another version of the worker.
+    const worker = join(directory, 'service-worker.js');
+    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/sapperon-[0-9a-f]+/, 'sapperon-0000000000000001'));
+    writeFileSync(join(directory, 'index.html'),
+                  readFileSync(join(directory, 'index.html'), 'utf8').replace('<body>', '<body data-build="new">'));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await until(page, () => document.getElementById('message').textContent === 'New version \u2014 reload');
+    await page.reload();
+    await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+    assert.equal(await page.evaluate(() => document.body.dataset.build), 'new');
+  });
+
+test('leaving the page during a game asks first; elsewhere it does not', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  t.after(() => server.close());
+  const { page } = await open(t, server.url + 'index.html');
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  const asks = () => page.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  assert.equal(await asks(), false, 'on the menu');
+  await page.keyboard.press('Enter');
+  await until(page, () => !!window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  assert.equal(await asks(), true, 'during a game');
+  await page.keyboard.press('Escape');
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  assert.equal(await asks(), false, 'after it');
 });

@@ -134,6 +134,10 @@ for (const [name, size] of [['portrait', PORTRAIT], ['landscape', LANDSCAPE]]) {
                box.right <= picture.left + 0.5 || box.left >= picture.right - 0.5 };
     });
     assert.ok(status.size >= 14 && status.clear, JSON.stringify(status));
+    // The page's buttons are large enough for a finger.
+    const heights = await page.evaluate(() => [...document.querySelectorAll('#bar button:not([hidden])')]
+      .map((button) => button.getBoundingClientRect().height));
+    assert.ok(heights.length > 0 && heights.every((h) => h >= 44), `${heights}`);
 
     // A long press shows a ring that closes in on the square, then moves there and marks.
     const target = squareMiddle(4, 2);

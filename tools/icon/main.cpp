@@ -1,5 +1,8 @@
 // Makes the game's icon at build time, with the game's own drawing code:
 //   sapperon-icon png FILE SIZE      the icon as a PNG file, SIZE pixels square
+//   sapperon-icon maskable FILE SIZE the same for masks of any shape (a web app's
+//                                    round or rounded icon): the picture smaller,
+//                                    in the middle, on the covered cell's grey
 //   sapperon-icon source FILE SIZE   a C++ source with its pixels, for the window
 //   sapperon-icon ico FILE           a Windows icon file of the sizes Windows uses
 //   sapperon-icon svg FILE           the icon as a scalable picture
@@ -33,6 +36,22 @@ std::vector<std::uint8_t> source_file(const sapperon::IndexedImage& icon) {
     return {text.begin(), text.end()};
 }
 
+// The picture at 9/16 of the square (a whole multiple of its 16 pixels), inside
+// the circle of 80 % that every mask keeps, with the cell's grey round it.
+sapperon::IndexedImage maskable_icon(int size) {
+    constexpr std::uint8_t cell_grey = 7;
+    const int art = size * 9 / 16 / sapperon::icon::art_size * sapperon::icon::art_size;
+    const sapperon::IndexedImage picture = sapperon::icon::draw_icon(art);
+    sapperon::IndexedImage image{size, size,
+                                 std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size, cell_grey)};
+    const int offset = (size - art) / 2;
+    for (int y = 0; y < art; ++y)
+        for (int x = 0; x < art; ++x)
+            image.pixels[static_cast<std::size_t>(y + offset) * size + x + offset] =
+                picture.pixels[static_cast<std::size_t>(y) * art + x];
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,13 +69,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc != 4 || (std::string_view(argv[1]) != "png" && std::string_view(argv[1]) != "source")) {
-        std::fprintf(stderr, "usage: sapperon-icon png|source FILE SIZE, or sapperon-icon ico|svg FILE\n");
+    const std::string_view kind = argc == 4 ? std::string_view(argv[1]) : std::string_view();
+    if (kind != "png" && kind != "maskable" && kind != "source") {
+        std::fprintf(stderr, "usage: sapperon-icon png|maskable|source FILE SIZE, or sapperon-icon ico|svg FILE\n");
         return 2;
     }
     try {
-        const sapperon::IndexedImage icon = sapperon::icon::draw_icon(std::stoi(argv[3]));
-        const bool png = std::string_view(argv[1]) == "png";
+        const int size = std::stoi(argv[3]);
+        const sapperon::IndexedImage icon = kind == "maskable" ? maskable_icon(size) : sapperon::icon::draw_icon(size);
+        const bool png = kind != "source";
         if (!sapperon::icon::write_file(argv[2], png ? sapperon::icon::encode_png(icon) : source_file(icon))) {
             std::fprintf(stderr, "sapperon-icon: cannot write %s\n", argv[2]);
             return 1;
