@@ -29,6 +29,14 @@ enum class Urgency { polite, urgent };
 // highscore tables of their own.
 enum class RuleSet { classic, modern };
 
+// The mines of a modern board as a backend dealt them elsewhere (DealtMines):
+// their cells, ascending, and whether the board can be won from its first
+// Enter without a guess.
+struct DealtMines {
+    std::vector<int> mines;
+    bool needs_no_guess = false;
+};
+
 // Where the current screen can be tapped, for a backend with a touch screen or a
 // mouse: a grid of equal cells on the picture, in its pixels, and the cell the
 // cursor is on.  Taps only ever become the game's own keys: a tap on another cell
@@ -135,6 +143,18 @@ public:
     // A short line of text beside the picture, never on it (a window's title, a
     // page's message line): a game's statistics.  Empty takes it away.
     virtual void show_beside(const std::string& line) { (void)line; }
+    // The mines of a modern game, dealt at its first Enter on a width x height
+    // board away from first_cell: nothing (the default) has the game deal them
+    // itself.  A backend whose own code cannot carry the dealer (the browser's
+    // first download) deals them elsewhere, from random() as the game would and
+    // leaving it where the game's dealer would, so that a replay deals alike.
+    virtual std::optional<DealtMines> deal_elsewhere(int width, int height, int mines, int first_cell) {
+        (void)width;
+        (void)height;
+        (void)mines;
+        (void)first_cell;
+        return std::nullopt;
+    }
     // The board's status line as text, for a backend that shows it beside the
     // picture as well (a phone's page, in letters large enough to read); empty
     // when no board is shown.

@@ -28,6 +28,8 @@ allowed() {
         platform/windows/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/windows shell" ;;
         platform/web/main.cpp) echo "platform platform/pc platform/web shell" ;;
         platform/web/film_main.cpp) echo "platform platform/pc platform/replay platform/web shell" ;;
+        # The browser's dealer module is the game's dealer alone.
+        platform/web/dealer_main.cpp) echo "platform game" ;;
         platform/pc/*) echo "platform platform/pc platform/os" ;;
         platform/os/*) echo "platform platform/os" ;;
         platform/desktop/*) echo "platform platform/pc platform/os platform/desktop" ;;

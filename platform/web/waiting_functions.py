@@ -8,7 +8,8 @@ suspend, which keeps the download small.
 MODULE.wat is the module in text form (wasm-dis) with its function names, linked
 as the game is but with nothing made able to suspend, so that its code is what
 Asyncify sees.  A function waits when it is on a chain of calls from main to one
-of the waiting imports (by default the page's wait and its Web Lock).  Only main
+of the waiting imports (by default the page's wait, its Web Lock and the
+fetch of the dealer module).  Only main
 starts a wait: the page's other calls into the module (saving the last game, in
 the single-file page filming it) run to their end before the page reads what they
 return, so what only they reach never suspends.  Calls are followed as the code
@@ -37,7 +38,7 @@ import collections
 import re
 import sys
 
-DEFAULT_WAITS = ['js_wait', 'js_store_hold']
+DEFAULT_WAITS = ['js_wait', 'js_store_hold', 'js_deal']
 # Called from the page's JavaScript for calls that pass 64-bit values through
 # invoke_*: always able to suspend, like the calls they stand for.
 ALWAYS = ['dynCall_*', 'legalstub$dynCall_*']

@@ -51,6 +51,9 @@ public:
     void show_tap_grid(const TapGrid& grid) override;
     void text_entry(bool active) override;
     RuleSet rule_set() const override;
+    // Modern boards are dealt by the dealer module (sapperon-dealer), which the
+    // page fetches when a modern game first needs it.
+    std::optional<DealtMines> deal_elsewhere(int width, int height, int mines, int first_cell) override;
     void show_beside(const std::string& line) override;
     void show_status(const std::string& line) override;
 

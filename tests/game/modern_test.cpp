@@ -94,6 +94,29 @@ TEST_F(ModernTest, ABoardThatMayNeedAGuessIsSaidToBeOne) {
     }
 }
 
+TEST_F(ModernTest, ABoardDealtElsewhereIsTheOnePlayedAndTheGameDrawsNoNumbersOfItsOwn) {
+    // (the browser's dealer module: it takes the numbers on from the platform's
+    // Random and leaves it as the game's own dealer would)
+    for (const bool needs_no_guess : {true, false}) {
+        random_board(9, 9, 10);
+        platform.random().seed(7);
+        const std::uint64_t state = platform.random().state();
+        platform.dealt_elsewhere = DealtMines{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, needs_no_guess};
+        platform.deals_asked.clear();
+        platform.beside.clear();
+        go_to(9, 9);
+        press(keys::enter);
+        EXPECT_FALSE(play());
+        EXPECT_EQ(platform.deals_asked, (std::vector<std::vector<int>>{{9, 9, 10, 81}}));
+        EXPECT_EQ(mine_cells(), platform.dealt_elsewhere->mines);
+        EXPECT_EQ(game.record.mine_cells, mine_cells());
+        EXPECT_EQ(platform.random().state(), state);
+        EXPECT_EQ(game.may_need_guess, !needs_no_guess);
+        const auto& beside = platform.beside;
+        EXPECT_EQ(std::count(beside.begin(), beside.end(), "this board may need a guess"), needs_no_guess ? 0 : 1);
+    }
+}
+
 TEST_F(ModernTest, MinesATestFixedAreUsedAsTheyAre) {
     board(9, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     press(keys::enter);

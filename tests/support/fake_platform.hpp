@@ -73,6 +73,10 @@ public:
     // The rule set of the next game, and every line shown beside the picture.
     RuleSet rules = RuleSet::classic;
     std::vector<std::string> beside;
+    // A modern board dealt as a backend that deals elsewhere would (nothing: the
+    // game deals it), and the board and first cell each deal was asked for.
+    std::optional<DealtMines> dealt_elsewhere;
+    std::vector<std::vector<int>> deals_asked;
 
     void press(const std::string& key, int count = 1) {
         for (int i = 0; i < count; ++i) keys.push_back(key);
@@ -123,6 +127,10 @@ public:
     void text_entry(bool active) override { text_entries.push_back(active); }
     RuleSet rule_set() const override { return rules; }
     void show_beside(const std::string& line) override { beside.push_back(line); }
+    std::optional<DealtMines> deal_elsewhere(int width, int height, int mines, int first_cell) override {
+        deals_asked.push_back({width, height, mines, first_cell});
+        return dealt_elsewhere;
+    }
     std::optional<std::vector<int>> take_fixed_mines(int, int) override {
         auto mines = fixed_mines;
         fixed_mines.reset();
