@@ -6,6 +6,9 @@
 //   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/modern.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -88,4 +91,63 @@ test('a dealer that failed once is fetched again for the next modern game', asyn
   refuse = false;
   await page.keyboard.press('Escape');
   assert.doesNotMatch((await firstEnter(page)).message, new RegExp(MAY_NEED_GUESS));
+});
+
+// The same moment and the same keys deal the same board in the browser as on the
+// script driver: the clock of both stopped at the program's start (whose moment
+// seeds the random numbers), a modern EASY game, its first Enter in the corner,
+// then every square visited, row by row, with what the game says of each; and
+// the next game's first Enter, dealt from the random numbers as the dealer left them.
+const driver = process.env.SAPPERON_HEADLESS && resolve(process.env.SAPPERON_HEADLESS);
+const WALK = ['Enter', ...Array.from({ length: 9 }, (_, row) =>
+  [...Array(8).fill(row % 2 ? 'Left' : 'Right'), ...(row < 8 ? ['Down'] : [])]).flat(), 'Escape', 'Enter', 'Enter'];
+const PLAYWRIGHT_KEYS = { Left: 'ArrowLeft', Right: 'ArrowRight', Down: 'ArrowDown' };
+const DRIVER_KEYS = { Escape: 'Esc' };
+
+function driverSaid() {
+  const directory = mkdtempSync(join(tmpdir(), 'sapperon-modern-'));
+  try {
+    const lines = ['rules modern', 'clock 2031-03-05 07:00:00', 'wait 3', 'key Enter', 'wait 1', 'said',
+                   ...WALK.map((key) => 'key ' + (DRIVER_KEYS[key] || key)), 'said'];
+    writeFileSync(join(directory, 'deal.script'), lines.join('\n') + '\n');
+    return execFileSync(driver, ['deal.script'], { cwd: directory, encoding: 'utf8' }).split('\n')[1];
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+}
+
+test('the browser deals the board the script driver deals for the same moment and keys',
+     { skip: !driver && 'SAPPERON_HEADLESS is not set' }, async (t) => {
+  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 }, timezoneId: 'UTC' });
+  t.after(() => context.close());
+  await addScreenReader(context);
+  await context.addInitScript(() => {
+    window.heard = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      new MutationObserver((changes) => {
+        for (const change of changes) for (const node of change.addedNodes) window.heard.push(node.textContent);
+      }).observe(document.getElementById('said'), { childList: true });
+    });
+  });
+  const page = await watchedPage(t, context);
+  const start = new Date('2031-03-05T07:00:00Z');
+  await page.clock.install({ time: start });
+  await page.clock.pauseAt(start);
+  await page.goto(shared.server.url + 'index.html?rules=modern');
+  await until(page, () => window.heard.length > 0);  // the title screen: the clock has been read
+  await page.clock.resume();
+  await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
+  await page.keyboard.press('Enter');
+  await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+  const expected = driverSaid();
+  const before = await page.evaluate(() => window.heard.length);
+  // (a handful of keys at a time: the page keeps a PC's short key buffer)
+  for (let i = 0; i < WALK.length; i += 8) {
+    for (const key of WALK.slice(i, i + 8)) await page.keyboard.press(PLAYWRIGHT_KEYS[key] || key);
+    await until(page, (n) => window.heard.length >= n, before + Math.min(i + 8, WALK.length));
+  }
+  // (all of it said, or else the comparison below shows where it differs)
+  await until(page, ([n, text]) => window.heard.slice(n).join(' / ') === text, [before, expected]).catch(() => {});
+  assert.equal(await page.evaluate((n) => window.heard.slice(n).join(' / '), before), expected);
+  assert.ok(!(await page.textContent('#message')).includes(MAY_NEED_GUESS));
 });
