@@ -12,20 +12,21 @@
 #include "game/no_guess_deal.hpp"
 #include "platform/random.hpp"
 
-// `io` holds the random numbers' state (two 32-bit words, low first) and room for
-// `mines` cells after a third word: the state is replaced by the new one, the third
-// word says whether the board needs no guess and the cells follow.  Returns the
-// number of cells written.
+// `io` has room for `mines` cells, then three words: the random numbers' state
+// (two 32-bit halves, low first), replaced by the new one, and one that says
+// whether the board needs no guess.  The cells are written from the start; returns
+// how many.
 extern "C" EMSCRIPTEN_KEEPALIVE int sapperon_deal(int width, int height, int mines, int first_cell,
                                                   std::uint32_t* io) {
+    std::uint32_t* const after = io + std::max(mines, 0);
     sapperon::Random random;
-    random.set_state(io[0] | (std::uint64_t{io[1]} << 32));
+    random.set_state(after[0] | (std::uint64_t{after[1]} << 32));
     const sapperon::Deal deal = sapperon::deal_first_move_board(width, height, mines, first_cell, random);
     const std::uint64_t state = random.state();
-    io[0] = static_cast<std::uint32_t>(state);
-    io[1] = static_cast<std::uint32_t>(state >> 32);
-    io[2] = deal.needs_no_guess ? 1 : 0;
+    after[0] = static_cast<std::uint32_t>(state);
+    after[1] = static_cast<std::uint32_t>(state >> 32);
+    after[2] = deal.needs_no_guess ? 1 : 0;
     const int count = std::min(mines, static_cast<int>(deal.mines.size()));
-    std::copy_n(deal.mines.begin(), count, io + 3);
+    std::copy_n(deal.mines.begin(), count, io);
     return count;
 }

@@ -152,11 +152,11 @@ EM_ASYNC_JS(int, js_store_hold, (const char* name, int exclusive, double millise
 });
 
 // A modern board from the dealer (dealer_main.cpp, which takes `io` as it is laid
-// out there): the site's module sapperon-dealer, fetched the first time a game
+// out there: room for the mines, then three words): the site's module sapperon-dealer, fetched the first time a game
 // needs it, or the single-file page's own module, which has it inside.  The
 // number of mines dealt, or -1 when the dealer cannot be had (offline before it
 // was ever fetched, a failed fetch); the next board tries again.
-EM_ASYNC_JS(int, js_deal, (int width, int height, int mines, int first_cell, std::uint32_t* io), {
+EM_ASYNC_JS(int, js_deal, (int width, int height, int mines, int first_cell, int* io), {
     const page = Module.sapperon;
     try {
         if (!page.dealer) {
@@ -164,12 +164,12 @@ EM_ASYNC_JS(int, js_deal, (int width, int height, int mines, int first_cell, std
                 : page.loadScript('sapperon-dealer.js', 'SapperonDealer').then((make) => make());
         }
         const dealer = await page.dealer;
-        const words = 3 + mines;
+        const words = mines + 3;
         const at = dealer['_malloc'](4 * words);
         try {
-            dealer['HEAPU32'].set(HEAPU32.subarray(io >> 2, (io >> 2) + words), at >> 2);
+            dealer['HEAP32'].set(HEAP32.subarray(io >> 2, (io >> 2) + words), at >> 2);
             const count = dealer['_sapperon_deal'](width, height, mines, first_cell, at);
-            HEAPU32.set(dealer['HEAPU32'].subarray(at >> 2, (at >> 2) + 3 + count), io >> 2);
+            HEAP32.set(dealer['HEAP32'].subarray(at >> 2, (at >> 2) + words), io >> 2);
             return count;
         } finally {
             dealer['_free'](at);
@@ -372,20 +372,22 @@ std::optional<std::vector<int>> WebPlatform::take_fixed_mines(int mine_count, in
 }
 
 std::optional<DealtMines> WebPlatform::deal_elsewhere(int width, int height, int mines, int first_cell) {
-    const int cells = width * height;
-    std::vector<std::uint32_t> io(3 + static_cast<std::size_t>(std::max(mines, 0)));
+    // room for the mines, then the random numbers' state and the answer
+    std::vector<int> io(static_cast<std::size_t>(std::max(mines, 0)) + 3);
+    int* const after = io.data() + io.size() - 3;
     const std::uint64_t state = random().state();
-    io[0] = static_cast<std::uint32_t>(state);
-    io[1] = static_cast<std::uint32_t>(state >> 32);
+    after[0] = static_cast<int>(static_cast<std::uint32_t>(state));
+    after[1] = static_cast<int>(static_cast<std::uint32_t>(state >> 32));
     const int count = js_deal(width, height, mines, first_cell, io.data());
     // (the game deals the safe first move itself when the module is not there or
     // answers out of bounds, with its random numbers as they were)
     if (count < 0 || count > mines) return std::nullopt;
-    DealtMines dealt{{io.begin() + 3, io.begin() + 3 + count}, io[2] != 0};
-    for (const int n : dealt.mines)
-        if (n < 1 || n > cells) return std::nullopt;
-    random().set_state(io[0] | (std::uint64_t{io[1]} << 32));
-    return dealt;
+    random().set_state(static_cast<std::uint32_t>(after[0]) | (std::uint64_t{static_cast<std::uint32_t>(after[1])} << 32));
+    const bool needs_no_guess = after[2] != 0;
+    io.resize(static_cast<std::size_t>(count));
+    for (const int n : io)
+        if (n < 1 || n > width * height) return std::nullopt;
+    return DealtMines{std::move(io), needs_no_guess};
 }
 
 void WebPlatform::show_tap_grid(const TapGrid& grid) {
