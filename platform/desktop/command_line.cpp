@@ -245,12 +245,15 @@ std::string help_text(const std::string& data_folder) {
     text += two_columns(rows);
     text += "\nFiles:\n";
     const std::string files =
+#ifdef _WIN32
+        "The highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the settings (the rules) and "
+        "what Ctrl+F5 and Ctrl+F6 save are kept in the data folder, " +
+        data_folder +
+        " (in %APPDATA%),"
+#else
         "The highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the settings (whether the game "
         "speaks, the rules) and what Ctrl+F5 and Ctrl+F6 save are kept in the data folder, " +
         data_folder +
-#ifdef _WIN32
-        " (in %APPDATA%),"
-#else
         " ($XDG_DATA_HOME/sapperon where XDG_DATA_HOME is an absolute path, else ~/.local/share/sapperon),"
 #endif
         " made when it is missing; or in the folder given with --dir.";
