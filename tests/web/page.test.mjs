@@ -97,11 +97,8 @@ test('a keyboard-only player tabs through every control and the tables and back 
   });
 
 // Every file a server sees while a first visit loads, installs its worker and
-// settles, each once, at gzip -9.  (Over the limit since the modern rules came
-// into the module: a known miss, reported and not failing the run, until the
-// module is small enough again.)
-test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included',
-     { todo: 'missed since the modern rules grew the module to 51 KB gzip' }, async (t) => {
+// settles, each once, at gzip -9.
+test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included', async (t) => {
   const requests = [];
   const server = await serve(shipped, { requests });
   t.after(() => server.close());
