@@ -62,9 +62,16 @@ test('a keyboard-only player tabs through every control and the tables and back 
     }
     assert.deepEqual(order.map((f) => f.name), ['export', 'import', 'save-game', 'fullscreen', 'modern', 'summary']);
     assert.ok(order.every((f) => f.ring), 'every control shows a focus ring');
-    // Enter acts on the focused control, not on the game.
+    // Enter acts on the focused control, not on the game; the tables open over the
+    // page's foot and the picture keeps its size.
+    const pictureBox = () => page.evaluate(() => {
+      const box = document.getElementById('stage').getBoundingClientRect();  // (laid out at once)
+      return [box.width, box.height];
+    });
+    const before = await pictureBox();
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.getElementById('tables').open), true);
+    assert.deepEqual(await pictureBox(), before);
     await page.keyboard.press('Tab');
     assert.deepEqual(await focused(page), { name: 'tables-body', ring: true }, 'the open tables are reached');
     for (let i = 0; i < 5; i++) await page.keyboard.press('Shift+Tab');
