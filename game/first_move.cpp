@@ -12,9 +12,14 @@ void place_mines_at_first_enter(Platform& platform, Game& game) {
     if (game.mines_placed || board.field.mark[first] == flag) return;
 #ifdef SAPPERON_SAFE_FIRST_MOVE_ONLY
     // The browser's download has no room for the solver (its first visit is kept
-    // to 60 KB): there a modern board has the safe first move, and says it may
-    // need a guess.
-    const Deal deal{deal_safe_first_move(board.width, board.height, board.mines, first, platform.random()), false};
+    // to 60 KB): the page deals through its film module once that has come, and
+    // until then a modern board has the safe first move and says it may need a guess.
+    Deal deal;
+    if (auto mines = platform.deal_without_guess(board.width, board.height, board.mines, first)) {
+        deal = {std::move(*mines), true};
+    } else {
+        deal = {deal_safe_first_move(board.width, board.height, board.mines, first, platform.random()), false};
+    }
 #else
     const Deal deal = deal_first_move_board(board.width, board.height, board.mines, first, platform.random());
 #endif

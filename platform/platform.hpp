@@ -132,6 +132,16 @@ public:
     // --- rules ---------------------------------------------------------------------
     // The rule set of the next game, asked as each game starts.
     [[nodiscard]] virtual RuleSet rule_set() const { return RuleSet::classic; }
+    // A board of `mines` mines that can be won from first_cell without a guess,
+    // dealt elsewhere from the game's random numbers (which it moves on), by a
+    // backend whose own game leaves the solver out; nothing when it cannot.
+    virtual std::optional<std::vector<int>> deal_without_guess(int width, int height, int mines, int first_cell) {
+        (void)width;
+        (void)height;
+        (void)mines;
+        (void)first_cell;
+        return std::nullopt;
+    }
     // A short line of text beside the picture, never on it (a window's title, a
     // page's message line): a game's statistics.  Empty takes it away.
     virtual void show_beside(const std::string& line) { (void)line; }

@@ -27,7 +27,7 @@ allowed() {
         platform/sdl/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/sdl shell" ;;
         platform/windows/main.cpp) echo "platform platform/pc platform/os platform/desktop platform/replay platform/windows shell" ;;
         platform/web/main.cpp) echo "platform platform/pc platform/web shell" ;;
-        platform/web/film_main.cpp) echo "platform platform/pc platform/replay platform/web shell" ;;
+        platform/web/film_main.cpp) echo "platform platform/pc platform/replay platform/web shell game" ;;
         platform/pc/*) echo "platform platform/pc platform/os" ;;
         platform/os/*) echo "platform platform/os" ;;
         platform/desktop/*) echo "platform platform/pc platform/os platform/desktop" ;;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/no_guess_deal.hpp"
 #include "platform/pc/render.hpp"
 #include "platform/replay/film.hpp"
 #include "platform/replay/memory_files.hpp"
@@ -105,5 +106,21 @@ bool film_for_page(const std::string& replay) {
 #ifndef SAPPERON_FILM_INSIDE
 extern "C" EMSCRIPTEN_KEEPALIVE bool sapperon_film_replay(const char* replay) {
     return sapperon::web::film_for_page(replay);
+}
+
+// The page's game leaves the solver out: a modern board that needs no guess is
+// dealt here, from the game's random numbers (their state in and out, low word
+// first).  The count of mines written to cells, or -1 when none was found.
+extern "C" EMSCRIPTEN_KEEPALIVE int sapperon_deal(int width, int height, int mines, int first_cell,
+                                                  std::uint32_t* state, int* cells) {
+    sapperon::Random random;
+    random.set_state(std::uint64_t{state[1]} << 32 | state[0]);
+    const sapperon::Deal deal = sapperon::deal_first_move_board(width, height, mines, first_cell, random);
+    if (!deal.needs_no_guess) return -1;
+    const std::uint64_t after = random.state();
+    state[0] = static_cast<std::uint32_t>(after);
+    state[1] = static_cast<std::uint32_t>(after >> 32);
+    std::copy(deal.mines.begin(), deal.mines.end(), cells);
+    return static_cast<int>(deal.mines.size());
 }
 #endif

@@ -492,6 +492,33 @@
   function showRules() {
     if (modernSwitch) modernSwitch.checked = modern;
     document.title = modern ? 'SAPPERON - modern rules' : 'SAPPERON';
+    if (modern) loadDealer();
+  }
+  // The game's module leaves out the solver that finds boards needing no guess; the
+  // film module (fetched for "Save last game" too) has it and deals them, once it has
+  // come.  Until then, and in the single-file page, a modern board has the safe
+  // first move alone.
+  let dealer = null;
+  function loadDealer() {
+    if (dealer) return;
+    dealer = loadScript('sapperon-film.js', 'SapperonFilm')
+      .then((make) => make({ sapperon: {} }))
+      .then((film) => {
+        Module.sapperon.dealNoGuess = (width, height, mines, first, low, high) => {
+          const at = film._malloc(8 + 4 * mines);
+          try {
+            film.HEAPU32[at >> 2] = low;
+            film.HEAPU32[(at >> 2) + 1] = high;
+            const count = film._sapperon_deal(width, height, mines, first, at, at + 8);
+            if (count !== mines) return null;
+            return { state: [film.HEAPU32[at >> 2], film.HEAPU32[(at >> 2) + 1]],
+                     cells: film.HEAP32.slice((at + 8) >> 2, ((at + 8) >> 2) + mines) };
+          } finally {
+            film._free(at);
+          }
+        };
+      })
+      .catch(() => { dealer = null; });
   }
   {
     const asked = new URLSearchParams(location.search).get('rules');

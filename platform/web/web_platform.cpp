@@ -101,6 +101,20 @@ EM_JS(int, js_modern_rules, (), {
     return Module.sapperon.modernRules() ? 1 : 0;
 });
 
+// A board that needs no guess from the page's film module, once it has come: the
+// count of mines written to cells, or -1; state holds the random numbers' state
+// (low word first) and gets the state after the deal.
+EM_JS(int, js_deal_without_guess, (int width, int height, int mines, int first, std::uint32_t* state, int* cells), {
+    const deal = Module.sapperon.dealNoGuess;
+    if (!deal) return -1;
+    const dealt = deal(width, height, mines, first, HEAPU32[state >> 2], HEAPU32[(state >> 2) + 1]);
+    if (!dealt) return -1;
+    HEAPU32[state >> 2] = dealt.state[0];
+    HEAPU32[(state >> 2) + 1] = dealt.state[1];
+    HEAP32.set(dealt.cells, cells >> 2);
+    return dealt.cells.length;
+});
+
 // The game's line beside the picture, on the page's message line.
 EM_JS(void, js_beside, (const char* line), {
     Module.sapperon.beside(UTF8ToString(line));
@@ -350,6 +364,16 @@ void WebPlatform::show_tap_grid(const TapGrid& grid) {
 }
 
 void WebPlatform::text_entry(bool active) { js_text_entry(active ? 1 : 0); }
+
+std::optional<std::vector<int>> WebPlatform::deal_without_guess(int width, int height, int mines, int first_cell) {
+    const std::uint64_t before = random().state();
+    std::uint32_t state[2] = {static_cast<std::uint32_t>(before), static_cast<std::uint32_t>(before >> 32)};
+    std::vector<int> cells(static_cast<std::size_t>(std::max(mines, 0)));
+    const int count = js_deal_without_guess(width, height, mines, first_cell, state, cells.data());
+    if (count != mines) return std::nullopt;
+    random().set_state(std::uint64_t{state[1]} << 32 | state[0]);
+    return cells;
+}
 
 RuleSet WebPlatform::rule_set() const { return js_modern_rules() != 0 ? RuleSet::modern : RuleSet::classic; }
 

@@ -51,6 +51,7 @@ public:
     void show_tap_grid(const TapGrid& grid) override;
     void text_entry(bool active) override;
     RuleSet rule_set() const override;
+    std::optional<std::vector<int>> deal_without_guess(int width, int height, int mines, int first_cell) override;
     void show_beside(const std::string& line) override;
     void show_status(const std::string& line) override;
 
