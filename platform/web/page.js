@@ -589,9 +589,9 @@
   // that waits for any key.  The message line stays empty until there is news.
   const legend = document.getElementById('legend');
   const LEGENDS = {
-    board: 'arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads the squares round \u00b7 Esc gives up',
-    menu: 'arrows choose \u00b7 Enter takes the row',
-    name: 'type your name \u00b7 Backspace deletes \u00b7 Enter keeps it',
+    board: 'arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads round \u00b7 Esc gives up',
+    menu: 'arrows choose \u00b7 Enter takes it',
+    name: 'type your name \u00b7 Enter keeps it',
     touchName: 'tap the picture or Abc to type your name \u00b7 Enter keeps it',
     any: 'any key goes on',
     touchAny: 'a tap or any key goes on',

@@ -152,10 +152,11 @@ EM_ASYNC_JS(int, js_store_hold, (const char* name, int exclusive, double millise
 });
 
 // A modern board from the dealer (dealer_main.cpp, which takes `io` as it is laid
-// out there: room for the mines, then three words): the site's module sapperon-dealer, fetched the first time a game
-// needs it, or the single-file page's own module, which has it inside.  The
-// number of mines dealt, or -1 when the dealer cannot be had (offline before it
-// was ever fetched, a failed fetch); the next board tries again.
+// out there: room for the mines, then three words): the site's module
+// sapperon-dealer, fetched the first time a game needs it, or the single-file
+// page's own module, which has it inside.  The number of mines dealt, or -1 when
+// the dealer cannot be had (offline before it was ever fetched, a failed fetch);
+// the next board tries again.
 EM_ASYNC_JS(int, js_deal, (int width, int height, int mines, int first_cell, int* io), {
     const page = Module.sapperon;
     try {

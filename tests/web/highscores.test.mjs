@@ -390,3 +390,18 @@ test('modern rules keep tables of their own, and the page says which rules are o
   assert.equal(await page.evaluate(() => localStorage.getItem('sapperon-rules')), 'classic');
   assert.equal(await page.title(), 'SAPPERON');
 });
+
+test('modern boards in the page are dealt to need no guess, one game after another', async (t) => {
+  const page = await openTab(t, await newProfile(t), '?rules=modern');
+  for (let game = 0; game < 3; game++) {
+    await page.keyboard.press('Enter');
+    await until(page, () => window.sapperonScreen.findGraphicsText('AREAS LEFT:'));
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowRight');
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await until(page, () => window.sapperonScreen.graphicsText(160, 472, 4) !== ' 71 ');  // AREAS LEFT moved
+    assert.doesNotMatch(await message(page), /may need a guess|Lost/);
+    await page.keyboard.press('Escape');
+    await reachMenu(page);
+  }
+});

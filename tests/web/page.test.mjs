@@ -62,9 +62,16 @@ test('a keyboard-only player tabs through every control and the tables and back 
     }
     assert.deepEqual(order.map((f) => f.name), ['export', 'import', 'save-game', 'fullscreen', 'modern', 'summary']);
     assert.ok(order.every((f) => f.ring), 'every control shows a focus ring');
-    // Enter acts on the focused control, not on the game.
+    // Enter acts on the focused control, not on the game; the tables open over the
+    // page's foot and the picture keeps its size.
+    const pictureBox = () => page.evaluate(() => {
+      const box = document.getElementById('stage').getBoundingClientRect();  // (laid out at once)
+      return [box.width, box.height];
+    });
+    const before = await pictureBox();
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.getElementById('tables').open), true);
+    assert.deepEqual(await pictureBox(), before);
     await page.keyboard.press('Tab');
     assert.deepEqual(await focused(page), { name: 'tables-body', ring: true }, 'the open tables are reached');
     for (let i = 0; i < 5; i++) await page.keyboard.press('Shift+Tab');
@@ -90,11 +97,10 @@ test('a keyboard-only player tabs through every control and the tables and back 
   });
 
 // Every file a server sees while a first visit loads, installs its worker and
-// settles, each once, at gzip -9.  (Over the limit since the modern rules came
-// into the module: a known miss, reported and not failing the run, until the
-// module is small enough again.)
+// settles, each once, at gzip -9.  (A known miss while the module and its script
+// are over their own budget: reported, not failing the run.)
 test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included',
-     { todo: 'missed since the modern rules grew the module to 51 KB gzip' }, async (t) => {
+     { todo: 'missed by about 0.6 KB since the modern rules grew the module and its script again' }, async (t) => {
   const requests = [];
   const server = await serve(shipped, { requests });
   t.after(() => server.close());
