@@ -93,6 +93,27 @@ test('a dealer that failed once is fetched again for the next modern game', asyn
   assert.doesNotMatch((await firstEnter(page)).message, new RegExp(MAY_NEED_GUESS));
 });
 
+test('once fetched, the dealer deals with no network: the service worker keeps it', { timeout: 60000 }, async (t) => {
+  const server = await serve(site);
+  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 } });
+  t.after(() => context.close());
+  await addScreenReader(context);
+  const page = await watchedPage(t, context);
+  await page.goto(server.url + 'index.html?rules=modern');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until(page, () => navigator.serviceWorker.controller !== null);
+  await firstEnter(page);
+  await until(page, async () => (await (await caches.keys()).reduce(async (found, name) =>
+    (await found) || !!(await (await caches.open(name)).match('sapperon-dealer.wasm')), false)));
+
+  await context.setOffline(true);
+  await server.close();
+  await page.reload();
+  const { areas, message } = await firstEnter(page);
+  assert.ok(areas <= EASY_AREAS - 4, `${areas} areas left`);
+  assert.ok(!message.includes(MAY_NEED_GUESS), message);
+});
+
 // The same moment and the same keys deal the same board in the browser as on the
 // script driver: the clock of both stopped at the program's start (whose moment
 // seeds the random numbers), a modern EASY game, its first Enter in the corner,
