@@ -16,8 +16,7 @@
 // (two 32-bit halves, low first), replaced by the new one, and one that says
 // whether the board needs no guess.  The cells are written from the start; returns
 // how many.
-extern "C" EMSCRIPTEN_KEEPALIVE int sapperon_deal(int width, int height, int mines, int first_cell,
-                                                  std::uint32_t* io) {
+extern "C" EMSCRIPTEN_KEEPALIVE int sapperon_deal(int width, int height, int mines, int first_cell, std::uint32_t* io) {
     std::uint32_t* const after = io + std::max(mines, 0);
     sapperon::Random random;
     random.set_state(after[0] | (std::uint64_t{after[1]} << 32));

@@ -383,7 +383,8 @@ std::optional<DealtMines> WebPlatform::deal_elsewhere(int width, int height, int
     // (the game deals the safe first move itself when the module is not there or
     // answers out of bounds, with its random numbers as they were)
     if (count < 0 || count > mines) return std::nullopt;
-    random().set_state(static_cast<std::uint32_t>(after[0]) | (std::uint64_t{static_cast<std::uint32_t>(after[1])} << 32));
+    random().set_state(static_cast<std::uint32_t>(after[0]) |
+                       (std::uint64_t{static_cast<std::uint32_t>(after[1])} << 32));
     const bool needs_no_guess = after[2] != 0;
     io.resize(static_cast<std::size_t>(count));
     for (const int n : io)
