@@ -160,7 +160,7 @@ test('the accessibility tree shows the game, its labelled buttons and its live r
 
   const application = shown.filter((n) => n.role?.value === 'application');
   assert.equal(application.length, 1);
-  assert.match(application[0].name.value, /^SAPPERON, the game's screen\. Keys: /);
+  assert.match(application[0].name.value, /^SAPPERON, the game's screen\. Keys: .*R reads the squares round/);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the game has the focus');
 
   const buttons = named('button');
