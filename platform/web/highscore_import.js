@@ -1,15 +1,23 @@
-// Importing a highscore file into the browser's: the file checked, its entries
+// Exporting the browser's highscore file, and importing one into it: the file checked, its entries
 // counted, then the browser's replaced with it or the two merged, as the player
 // chooses, under the file's lock; and the last import undone, once.  The site
-// fetches this part when a file is first chosen (page.js); it starts with the
-// page's storage and its message line, and hands back what takes a chosen file.
+// fetches this part when it is first needed (page.js); it starts with the
+// page's storage and its message line, and hands back the export and what takes
+// a chosen file.
 var SapperonImport = function (page) {
   'use strict';
 
-  const { say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas } = page;
+  const { say, withLock, storage, storeGet, storeSet, storeRemove, download, canvas } = page;
   // The file of the tables the rules in force keep, and its name as the page says it.
   const { highscoreFile, tablesName } = page;
   const LARGEST_IMPORT = 65536;
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
 
   function toBase64(bytes) {
     let binary = '';
@@ -241,5 +249,30 @@ var SapperonImport = function (page) {
     });
   }
   if (undoButton) undoButton.addEventListener('click', (event) => { Module.sapperon.backToGame(event); undoImport(); });
-  return importChosen;
+  // The stored file of the rules in force, downloaded as it is.
+  function exportFile() {
+    const FILE_NAME = highscoreFile();
+    let text;
+    try {
+      text = storage().getItem(FILE_NAME);
+    } catch (error) {
+      say('This browser does not let the page use its storage, so there are no highscores to export.');
+      return;
+    }
+    if (text === null) {
+      say('There are no highscores yet.');
+      return;
+    }
+    let bytes;
+    try {
+      bytes = fromBase64(text);
+    } catch (error) {
+      say('The highscores kept in this browser are damaged, so there is nothing to export.');
+      return;
+    }
+    download(FILE_NAME, bytes, 'application/octet-stream');
+    say('Exported the ' + tablesName() + '.');
+  }
+
+  return { importChosen, exportFile };
 };

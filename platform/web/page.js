@@ -446,13 +446,6 @@
     if (release) release();
   }
 
-  function fromBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
   let ending = false;  // the message line says how the last game ended
   const message = document.getElementById('message');
   function say(text) {
@@ -521,30 +514,6 @@
   const highscoreFile = () => (modern ? MODERN_FILE_NAME : FILE_NAME);
   const tablesName = () => (modern ? 'modern rules\u2019 highscores (' : 'classic highscores (') + highscoreFile() + ')';
 
-  function exportFile() {
-    const FILE_NAME = highscoreFile();
-    let text;
-    try {
-      text = storage().getItem(FILE_NAME);
-    } catch (error) {
-      say('This browser does not let the page use its storage, so there are no highscores to export.');
-      return;
-    }
-    if (text === null) {
-      say('There are no highscores yet.');
-      return;
-    }
-    let bytes;
-    try {
-      bytes = fromBase64(text);
-    } catch (error) {
-      say('The highscores kept in this browser are damaged, so there is nothing to export.');
-      return;
-    }
-    download(FILE_NAME, bytes, 'application/octet-stream');
-    say('Exported the ' + tablesName() + '.');
-  }
-
   // Hands the bytes (or text) to the browser as a file to keep.
   function download(name, bytes, type) {
     const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -557,19 +526,24 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  // The checking, merging and undoing of an import (highscore-import.js): a part of
-  // its own, fetched when a file is first chosen.
+  // The export, and the checking, merging and undoing of an import
+  // (highscore-import.js): a part of its own, fetched when it is first needed.
   let importer = null;
-  function importFile(file) {
+  function highscoreFiles(use, failed) {
     if (!importer) {
       importer = loadScript('highscore-import.js', 'SapperonImport')
-        .then((make) => make({ say, withLock, storeGet, storeSet, storeRemove, fromBase64, canvas, highscoreFile, tablesName }));
+        .then((make) => make({ say, withLock, storage, storeGet, storeSet, storeRemove, download, canvas,
+                               highscoreFile, tablesName }));
     }
-    importer.then((importChosen) => importChosen(file), () => {
+    importer.then(use, () => {
       importer = null;
-      say('The page could not load its import of highscores; nothing was imported.');
+      say(failed);
     });
   }
+  const importFile = (file) => highscoreFiles((files) => files.importChosen(file),
+                                              'The page could not load its import of highscores; nothing was imported.');
+  const exportFile = () => highscoreFiles((files) => files.exportFile(),
+                                          'The page could not load its export of highscores; nothing was exported.');
 
   const exportButton = document.getElementById('export');
   const importButton = document.getElementById('import');
