@@ -117,7 +117,9 @@ std::string border_phrase(const Board& board, const std::vector<int>& opened) {
     std::vector<int> numbered;
     for (const int n : opened)
         if (board.field.content[n] >= 1 && board.field.content[n] <= 8) numbered.push_back(n);
-    std::sort(numbered.begin(), numbered.end());
+    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
+    std::make_heap(numbered.begin(), numbered.end());
+    std::sort_heap(numbered.begin(), numbered.end());
     std::string phrase = "border";
     int last_row = 0;
     for (const int n : numbered) {

@@ -39,7 +39,9 @@ std::vector<int> draw(std::vector<int>& squares, int mines, Random& random) {
         std::swap(squares[i], squares[i + pick]);
     }
     std::vector<int> chosen(squares.begin(), squares.begin() + count);
-    std::sort(chosen.begin(), chosen.end());
+    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
+    std::make_heap(chosen.begin(), chosen.end());
+    std::sort_heap(chosen.begin(), chosen.end());
     return chosen;
 }
 

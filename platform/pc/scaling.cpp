@@ -151,7 +151,9 @@ void subtract_rects(const PixelRect& whole, const std::vector<PixelRect>& holes,
         edges.push_back(hole.y);
         edges.push_back(hole.y + hole.height);
     }
-    std::sort(edges.begin(), edges.end());
+    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
+    std::make_heap(edges.begin(), edges.end());
+    std::sort_heap(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<PixelRect> across;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {

@@ -6,7 +6,6 @@
 (function () {
   'use strict';
 
-  const FILE_NAME = 'SAPPERON.HIG';
   const RECORD = 128;
   const LEVELS = ['EASY', 'MEDIUM', 'HARD'];
 
@@ -69,7 +68,7 @@
 
   function storedBytes() {
     try {
-      const text = window.localStorage.getItem(Module.sapperon.highscoreFile ? Module.sapperon.highscoreFile() : FILE_NAME);
+      const text = window.localStorage.getItem(Module.sapperon.highscoreFile());
       if (text === null) return null;
       const binary = atob(text);
       return Uint8Array.from(binary, (c) => c.charCodeAt(0));

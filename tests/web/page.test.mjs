@@ -100,7 +100,7 @@ test('a keyboard-only player tabs through every control and the tables and back 
 // settles, each once, at gzip -9.  (A known miss while the module and its script
 // are over their own budget: reported, not failing the run.)
 test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included',
-     { todo: 'missed by about 0.6 KB since the modern rules grew the module and its script again' }, async (t) => {
+     { todo: 'missed by about 0.1 KB since the modern rules grew the module and its script again' }, async (t) => {
   const requests = [];
   const server = await serve(shipped, { requests });
   t.after(() => server.close());
