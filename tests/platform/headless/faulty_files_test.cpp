@@ -7,19 +7,13 @@
 
 #include "platform/failure.hpp"
 #include "platform/os/native_files.hpp"
+#include "tests/support/record_checks.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace sapperon::headless {
 namespace {
 
-int failure_of(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
-}
+using sapperon::testing::failure_of;
 
 class FaultyFiles : public ::testing::Test {
 protected:

@@ -18,31 +18,19 @@
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "tests/support/record_checks.hpp"
 #include "tests/support/temp_directory.hpp"
 
 namespace sapperon {
 namespace {
 
+using testing::failure_of;
 using testing::file_bytes;
+using testing::record_of;
 using testing::TempDirectory;
 using testing::write_bytes;
 
 const std::string file_name = "SAPPERON.HIG";
-
-Record record_of(std::uint8_t fill) {
-    Record record{};
-    record.fill(fill);
-    return record;
-}
-
-int failure_of(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        return failure.number;
-    }
-    return 0;
-}
 
 class PosixFiles : public ::testing::Test {
 protected:
