@@ -226,7 +226,8 @@ public:
 std::optional<std::vector<std::uint8_t>> LocalStorage::get(const std::string& name) {
     int failure_and_size[2] = {0, 0};
     std::uint8_t* bytes = js_store_get(name.c_str(), failure_and_size);
-    if (failure_and_size[0] != 0) throw Failure(failure_and_size[0], "reading the highscores from the browser's storage");
+    if (failure_and_size[0] != 0)
+        throw Failure(failure_and_size[0], "reading the highscores from the browser's storage");
     if (bytes == nullptr) return std::nullopt;
     std::vector<std::uint8_t> value(bytes, bytes + failure_and_size[1]);
     std::free(bytes);
