@@ -21,8 +21,8 @@ struct Option {
     std::string (*take)(CommandLine& options, std::string_view value);
 };
 
-// The options, sorted by name as --help lists them.  The Windows game neither
-// speaks nor plays replays, and is not offered the options for them.
+// The options, sorted by name as --help lists them.  The Windows game plays no
+// replays, and is not offered the option for them.
 constexpr Option option_table[] = {
     {"dir", 0, "DIR",
      "keep the highscore file, the settings and what Ctrl+F5 and Ctrl+F6 save in the folder DIR, made when it is "
@@ -42,12 +42,12 @@ constexpr Option option_table[] = {
          options.help = true;
          return {};
      }},
-#ifndef _WIN32
     {"no-speak", 0, "", "stop saying what the screen shows (kept for the next runs too)",
      [](CommandLine& options, std::string_view) -> std::string {
          options.speak = false;
          return {};
      }},
+#ifndef _WIN32
     {"replay", 0, "FILE", "play the replay FILE (Ctrl+F6 saves one) in the window; any key stops it",
      [](CommandLine& options, std::string_view value) -> std::string {
          if (value.empty()) return "option '--replay' needs the name of a replay file";
@@ -70,13 +70,15 @@ constexpr Option option_table[] = {
          }
          return {};
      }},
-#ifndef _WIN32
+#ifdef _WIN32
+    {"speak", 0, "", "say what the screen shows, in the voice of Windows (kept for the next runs)",
+#else
     {"speak", 0, "", "say what the screen shows, through speech-dispatcher (kept for the next runs)",
+#endif
      [](CommandLine& options, std::string_view) -> std::string {
          options.speak = true;
          return {};
      }},
-#endif
     {"version", 'v', "", "show the version and exit",
      [](CommandLine& options, std::string_view) -> std::string {
          options.version = true;
@@ -101,14 +103,10 @@ constexpr KeyRow key_table[] = {
     {"game options", "Up and Down choose, Right and Left change the value, Enter on MAIN MENU or Esc goes back"},
     {"name entry", "type the name; Backspace deletes; Enter or Esc ends"},
     {"highscores", "any key goes back to the menu, as it goes on from the end of a game"},
-#ifdef _WIN32
-    {"anywhere",
-     "Alt+Enter switches full screen; Ctrl+F5 saves a screenshot (sapperon-NNN.png); Ctrl+F6 saves the last game "
-     "as sapperon-NNN.replay and sapperon-NNN.gif"},
-#else
     {"anywhere",
      "Alt+Enter switches full screen; Ctrl+F5 saves a screenshot (sapperon-NNN.png); Ctrl+F6 saves the last game "
      "as sapperon-NNN.replay and sapperon-NNN.gif; S says again where things stand (with --speak)"},
+#ifndef _WIN32
     {"a gamepad",
      "the d-pad and the left stick are the arrow keys; A and Start are Enter; X and Y are Space; B "
      "and Back are Esc"},
@@ -245,15 +243,12 @@ std::string help_text(const std::string& data_folder) {
     text += two_columns(rows);
     text += "\nFiles:\n";
     const std::string files =
-#ifdef _WIN32
-        "The highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the settings (the rules) and "
-        "what Ctrl+F5 and Ctrl+F6 save are kept in the data folder, " +
-        data_folder +
-        " (in %APPDATA%),"
-#else
         "The highscore files SAPPERON.HIG (and MODERN.HIG for modern rules), the settings (whether the game "
         "speaks, the rules) and what Ctrl+F5 and Ctrl+F6 save are kept in the data folder, " +
         data_folder +
+#ifdef _WIN32
+        " (in %APPDATA%),"
+#else
         " ($XDG_DATA_HOME/sapperon where XDG_DATA_HOME is an absolute path, else ~/.local/share/sapperon),"
 #endif
         " made when it is missing; or in the folder given with --dir.";

@@ -70,4 +70,12 @@ RuleSet rules_to_play_by(const std::string& folder, std::optional<RuleSet> given
     return kept_setting(folder, "rules") == "modern" ? RuleSet::modern : RuleSet::classic;
 }
 
+bool speech_wanted(const std::string& folder, std::optional<bool> given, std::string& problem) {
+    if (given) {
+        problem = keep_setting(folder, "speak", *given ? "on" : "off");
+        return *given;
+    }
+    return kept_setting(folder, "speak") == "on";
+}
+
 }  // namespace sapperon

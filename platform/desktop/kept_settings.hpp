@@ -23,4 +23,9 @@ std::string keep_setting(const std::string& folder, const std::string& name, con
 // (classic when nothing was).  A setting that cannot be kept is said on `problem`.
 RuleSet rules_to_play_by(const std::string& folder, std::optional<RuleSet> given, std::string& problem);
 
+// Whether the game speaks (--speak, --no-speak): as the command line says, and
+// then kept ("speak on", "speak off"); else as it was kept (not when nothing
+// was).  A setting that cannot be kept is said on `problem`.
+bool speech_wanted(const std::string& folder, std::optional<bool> given, std::string& problem);
+
 }  // namespace sapperon

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/os/com.hpp"
 #include "platform/os/wide_text.hpp"
 #include "platform/pc/png_file.hpp"
 
@@ -12,37 +13,8 @@ namespace sapperon {
 
 namespace {
 
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (pointer_ != nullptr) pointer_->Release();
-    }
-    T** put() { return &pointer_; }
-    T* operator->() const { return pointer_; }
-    T* get() const { return pointer_; }
-
-private:
-    T* pointer_ = nullptr;
-};
-
-// COM for the calling thread, for as long as it lives.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (SUCCEEDED(result_)) CoUninitialize();
-    }
-
-private:
-    HRESULT result_;
-};
+using windows::Com;
+using windows::ComScope;
 
 bool encode(const std::wstring& path, const IndexedImage& image) {
     Com<IWICImagingFactory> factory;

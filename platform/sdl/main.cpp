@@ -16,7 +16,6 @@
 #include "platform/sdl/data_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/speech.hpp"
-#include "platform/sdl/speech_setting.hpp"
 #include "platform/sdl/stop_signal_wake.hpp"
 #include "shell/run_program.hpp"
 
@@ -99,15 +98,14 @@ int main(int argc, char** argv) {
 
     // Speech: as the command line says, and then kept; else as it was kept.  The
     // speech service is reached only when the game is to speak.
-    if (options.speak) {
-        const std::string problem = keep_speech_setting(folder.path, *options.speak);
-        if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
-    }
     std::string problem;
+    const bool speak = speech_wanted(folder.path, options.speak, problem);
+    if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the speech setting: %s\n", problem.c_str());
+    problem.clear();
     const RuleSet rules = rules_to_play_by(folder.path, options.rules, problem);
     if (!problem.empty()) std::fprintf(stderr, "sapperon: cannot keep the rules: %s\n", problem.c_str());
     std::unique_ptr<sapperon::SpeechOutput> speech;
-    if (options.speak.value_or(kept_speech_setting(folder.path))) {
+    if (speak) {
         std::string why;
         speech = connect_to_speech_service(why);
         if (!speech)

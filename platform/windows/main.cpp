@@ -4,7 +4,9 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/command_line.hpp"
@@ -13,6 +15,7 @@
 #include "platform/replay/gif_writer.hpp"
 #include "platform/replay/replay_film.hpp"
 #include "platform/windows/data_folder.hpp"
+#include "platform/windows/speech.hpp"
 #include "platform/windows/windows_platform.hpp"
 #include "shell/run_program.hpp"
 
@@ -92,9 +95,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int status = 0;
     try {
         std::string problem;
+        const bool speak = sapperon::speech_wanted(folder.path, options.speak, problem);
+        if (!problem.empty()) messages.say("sapperon: cannot keep the speech setting: " + problem + "\n", true);
+        problem.clear();
         const sapperon::RuleSet rules = sapperon::rules_to_play_by(folder.path, options.rules, problem);
         if (!problem.empty()) messages.say("sapperon: cannot keep the rules: " + problem + "\n", true);
+        // The voice is started only when the game is to speak.
+        std::unique_ptr<sapperon::SpeechOutput> speech;
+        if (speak) {
+            std::string why;
+            // A voice that fails later is told of on standard error alone: a message
+            // box would hold the game up.
+            speech = connect_to_voice(why, [](const std::string& failure) {
+                std::fprintf(stderr, "sapperon: the voice failed (%s); the game goes on\n", failure.c_str());
+            });
+            if (!speech)
+                messages.say("sapperon: speech is unavailable (" + why + "); the game goes on without it\n", true);
+        }
         WindowsPlatform platform(*files, options.full_screen, options.scale, folder.path);
+        if (speech) platform.speak_through(std::move(speech));
         // Ctrl+F6's GIF: the replay played on the headless platform and filmed.
         platform.gif_of_replay = [](const std::string& text) {
             auto filmed = sapperon::replay::film_replay(text, "the last game",

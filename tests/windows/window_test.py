@@ -2,7 +2,8 @@
 """The Windows game in a real window under Wine on a private X server: the
 desktop game's window checks that hold for it (the title screen, the menu at
 several window sizes, Alt+Enter, a board, END GAME, closing the window, Ctrl+F6
-saving the last game as a replay and a GIF), with the game's own pictures
+saving the last game as a replay and a GIF, --speak where no voice speaks (as
+under Wine) and the choices kept beside it), with the game's own pictures
 compared with the script driver's.
 
     window_test.py SAPPERON SAPPERON_HEADLESS     (each starts its program under Wine)"""
@@ -24,6 +25,8 @@ def main():
         window_test.run_closed(server, program, "title")
         window_test.run_closed(server, program, "board")
         window_test.run_saved_game(server, program, driver, play_back=False)
+        window_test.run_without_speech_service(server, program)
+        window_test.run_modern_rules(server, program)
     if window_test.failures:
         print(f"{len(window_test.failures)} checks failed")
         return 1

@@ -92,7 +92,8 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
     // No two options share a first letter yet; "--" followed by nothing at all
     // abbreviates every one of them.
 #ifdef _WIN32
-    const char* all = "option '--' is ambiguous: --dir --fullscreen --help --rules --scale --version";
+    const char* all =
+        "option '--' is ambiguous: --dir --fullscreen --help --no-speak --rules --scale --speak --version";
 #else
     const char* all =
         "option '--' is ambiguous: --dir --fullscreen --help --no-speak --replay --rules --scale --speak --version";
@@ -102,12 +103,12 @@ TEST(CommandLine, AnAbbreviationOfTwoOptionsIsAmbiguous) {
 }
 
 #ifdef _WIN32
-// The Windows game neither speaks nor plays replays: it takes no options for them.
-TEST(CommandLine, TheWindowsGameTakesNoSpeechOrReplayOptions) {
-    for (const char* option : {"--speak", "--no-speak", "--replay"})
-        EXPECT_EQ(parse({option, "x"}).error, "unknown option '" + std::string(option) + "'");
+// The Windows game plays no replays: it takes no option for them.
+TEST(CommandLine, TheWindowsGameTakesNoReplayOption) {
+    EXPECT_EQ(parse({"--replay", "x"}).error, "unknown option '--replay'");
 }
-#else
+#endif
+
 // Speech is on or off from the command line only when it says so; the last word counts.
 TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({}).options.speak, std::nullopt);
@@ -117,7 +118,6 @@ TEST(CommandLine, SpeakAndNoSpeakSayWhetherTheGameSpeaks) {
     EXPECT_EQ(parse({"--no-speak", "--sp"}).options.speak, true);
     EXPECT_EQ(parse({"--speak=yes"}).error, "option '--speak' takes no value");
 }
-#endif
 
 TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
     EXPECT_EQ(parse({}).options.rules, std::nullopt);
@@ -128,9 +128,9 @@ TEST(CommandLine, RulesAreClassicOrModernWhenGiven) {
 TEST(CommandLine, HelpListsEveryOptionSortedEveryKeyAndTheDataFolderInLinesOf79) {
     const std::string help = help_text("~/somewhere/sapperon");
 #ifdef _WIN32
-    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen", "-h, --help",
-                                              "--rules RULES", "--scale MODE", "-v, --version"};
-    for (const char* absent : {"--speak", "--no-speak", "--replay", "gamepad"})
+    const std::vector<std::string> options = {"--dir DIR",     "--fullscreen", "-h, --help", "--no-speak",
+                                              "--rules RULES", "--scale MODE", "--speak",    "-v, --version"};
+    for (const char* absent : {"--replay", "gamepad"})
         EXPECT_EQ(help.find(absent), std::string::npos) << absent << " is not in the Windows game";
 #else
     const std::vector<std::string> options = {"--dir DIR",    "--fullscreen",  "-h, --help",

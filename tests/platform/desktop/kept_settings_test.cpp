@@ -38,5 +38,22 @@ TEST(KeptSettings, TheRulesAreThoseGivenThenThoseKeptThenClassic) {
     EXPECT_EQ(problem, "there is no data folder to keep it in");
 }
 
+TEST(KeptSettings, TheSpeechIsAsGivenThenAsKeptThenOff) {
+    TempDirectory folder;
+    std::string problem;
+    EXPECT_FALSE(speech_wanted(folder.path(), std::nullopt, problem));
+    EXPECT_TRUE(speech_wanted(folder.path(), true, problem));
+    EXPECT_TRUE(speech_wanted(folder.path(), std::nullopt, problem));
+    EXPECT_FALSE(speech_wanted(folder.path(), false, problem));
+    EXPECT_FALSE(speech_wanted(folder.path(), std::nullopt, problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(kept_setting(folder.path(), "speak"), "off");
+    // Not kept: spoken in this run all the same, and said why.
+    const std::string missing = folder.path() + "/no/such/folder";
+    EXPECT_TRUE(speech_wanted(missing, true, problem));
+    EXPECT_TRUE(problem.starts_with("cannot write " + missing + "/settings.part: ")) << problem;
+    EXPECT_FALSE(speech_wanted(missing, std::nullopt, problem));
+}
+
 }  // namespace
 }  // namespace sapperon
