@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config libpng-dev libgif-dev libsdl2-dev lib
 if [ "$what" = test ]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox
              speech-dispatcher
-             emscripten zopfli chromium dpkg-dev desktop-file-utils appstream lintian man-db
+             emscripten chromium dpkg-dev desktop-file-utils appstream lintian man-db
              g++-mingw-w64-x86-64-posix wine wine64)
 fi
 

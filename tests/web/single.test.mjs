@@ -1,30 +1,48 @@
-// The single-file page unpacks its WebAssembly module with the browser's
-// DecompressionStream: a browser without one is told what it needs, and nothing
-// faults.
+// The single-file page: the coder that packs its scripts and module gives back
+// exactly what it packed, and the page as shipped stays within its size.
 //
-//   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/single.test.mjs
+//   SAPPERON_WEB_SHIPPED_SITE=build/web/platform/web/site node --test tests/web/single.test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { shareBrowser } from './chromium.mjs';
-import { until, watchedPage } from './screen.mjs';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
+const shipped = resolve(process.env.SAPPERON_WEB_SHIPPED_SITE || join(site, '..', 'site'));
+const require = createRequire(import.meta.url);
+const { pack } = require(join(root, 'platform', 'web', 'pack.js'));
+const { sapperonUnpack } = require(join(root, 'platform', 'web', 'unpack.js'));
+const SINGLE_PAGE_LIMIT = 70 * 1024;
 
-const shared = shareBrowser(site);
+// bytes that no model predicts, the same every run
+function noise(length) {
+  const bytes = new Uint8Array(length);
+  for (let i = 0, x = 12345; i < length; i++) bytes[i] = (x = (Math.imul(x, 1103515245) + 12345) >>> 0) >>> 24;
+  return bytes;
+}
 
-test('a browser that cannot unpack the single-file page is told what it needs', async (t) => {
-  const context = await shared.browser.newContext({ viewport: { width: 1024, height: 800 } });
-  t.after(() => context.close());
-  await context.addInitScript(() => { delete window.DecompressionStream; });
-  const page = await watchedPage(t, context);
-  await page.goto(pathToFileURL(join(site, 'sapperon.html')).href);
-  const message = await until(page, () => {
-    const text = document.getElementById('message').textContent;
-    return text.includes('unpack') && text;
-  });
-  assert.match(message, /needs a newer browser/);
-  assert.equal(await page.locator('#ended').isHidden(), true);
+test('what is packed unpacks as it was', () => {
+  const module = readFileSync(join(shipped, '..', 'single', 'sapperon.wasm'));
+  const cases = {
+    nothing: new Uint8Array(0),
+    'one byte': Uint8Array.of(255),
+    // a match that runs on far past the longest length it counts
+    'a long run': new Uint8Array(100000).fill(7),
+    noise: noise(30000),
+    'text in UTF-8': new TextEncoder().encode('Taste \u00fcbers Feld \u2192 '.repeat(500)),
+    'the game\u2019s module': module,
+  };
+  for (const [name, bytes] of Object.entries(cases)) {
+    assert.deepEqual(sapperonUnpack(pack(bytes), bytes.length), new Uint8Array(bytes), name);
+  }
+});
+
+test('the single-file page is at most 70 KB gzip', (t) => {
+  const size = gzipSync(readFileSync(join(shipped, 'sapperon.html')), { level: 9 }).length;
+  t.diagnostic(`single-file page: ${(size / 1024).toFixed(1)} KB gzip (${size} bytes)`);
+  assert.ok(size <= SINGLE_PAGE_LIMIT, `${size} bytes`);
 });
