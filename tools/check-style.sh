@@ -18,7 +18,7 @@ clang-format --dry-run -Werror "${sources[@]}"
 # clang-tidy reads each translation unit of the game and its backends (the browser
 # backend only builds with Emscripten, the Windows one and the Windows files with
 # mingw-w64's GCC).
-mapfile -t units < <(git ls-files 'platform/*.cpp' 'gfx/*.cpp' 'game/*.cpp' 'scores/*.cpp' 'shell/*.cpp' 'tools/icon/*.cpp' \
+mapfile -t units < <(git ls-files 'platform/*.cpp' 'gfx/*.cpp' 'game/*.cpp' 'scores/*.cpp' 'shell/*.cpp' 'tools/icon/*.cpp' 'tools/screenshot/*.cpp' \
   | grep -v -e '^platform/vga_fonts.cpp$' -e '^platform/web/' -e '^platform/windows/' \
     -e '^platform/os/windows_' -e '^platform/os/wide_text.cpp$' -e '^platform/pc/wic_png.cpp$')
 echo "clang-tidy: ${#units[@]} files"

@@ -202,6 +202,38 @@ test('the single-file page runs from disk without a server', async (t) => {
   assert.equal(await menuSelection(page), 0);
 });
 
+// At a desk as on a touch screen the line under the picture says what the keys
+// do on the screen shown, and the message line carries only how a game ended.
+test('the legend follows the screen and the message line says only how the game ended', async (t) => {
+  const { page } = await open(t, { query: '?mines=' + WINNING_MINES });
+  const legendSays = (text) => until(page, (s) => document.getElementById('legend').textContent === s, text);
+  const message = () => page.textContent('#message');
+  await reachMenu(page);
+  await legendSays('arrows choose \u00b7 Enter takes it');
+  assert.equal(await message(), '');
+  await page.keyboard.press('Enter');
+  await legendSays('arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads round \u00b7 Esc gives up');
+  assert.equal(await message(), '');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await legendSays('any key goes on');  // the finished board
+  assert.match(await message(), /^Won in \d+ s \u2014 any key goes on/);
+  await page.keyboard.press('Space');
+  await legendSays('type your name \u00b7 Enter keeps it');
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 164, 40, 'Noname');
+  await legendSays('any key goes on');  // the tables
+  await page.keyboard.press('Enter');
+  await reachMenu(page);
+  await legendSays('arrows choose \u00b7 Enter takes it');
+  // The news is old now; the finished game's figures stay until the next game.
+  await until(page, () => !/Won/.test(document.getElementById('message').textContent));
+  await page.keyboard.press('Enter');
+  await legendSays('arrows move \u00b7 Enter uncovers \u00b7 Space marks \u00b7 R reads round \u00b7 Esc gives up');
+  assert.equal(await message(), '');
+});
+
 test('storage that is full or forbidden is a disc failure, and the game goes on without highscores', async (t) => {
   const cases = [
     [61, () => { Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); }; }],

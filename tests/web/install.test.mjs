@@ -1,6 +1,6 @@
 // The browser game as an installable web app: once visited it starts and plays
 // with no network (its service worker keeps the page, the script and the module);
-// its manifest and icons are what an installing browser needs; the page offers
+// its manifest, icons and screenshot are what an installing browser needs; the page offers
 // an Install button when the browser offers to install it; the page's optional
 // parts come only when they are needed; the single-file page opened from disk
 // stays a plain page.
@@ -8,7 +8,8 @@
 //   SAPPERON_WEB_SITE=build/web/platform/web/test-site node --test tests/web/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -18,6 +19,8 @@ import { addScreenReader, until, watchedPage } from './screen.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
+const headless = resolve(process.env.SAPPERON_HEADLESS ||
+                         join(root, 'build', 'debug', 'platform', 'headless', 'sapperon-headless'));
 
 let browser;
 
@@ -84,7 +87,7 @@ test('once visited, the game starts and plays with no network', { timeout: 60000
   await until(page, () => window.sapperonScreen.findGraphicsText('START GAME'));
 });
 
-test('the page is an installable app with the game\u2019s icons, and says so where the browser offers it', { timeout: 60000 }, async (t) => {
+test('the page is an installable app with the game\u2019s icons and a screenshot, and says so where the browser offers it', { timeout: 60000 }, async (t) => {
   const server = await serve(site);
   t.after(() => server.close());
   const { context, page } = await open(t, server.url + 'index.html');
@@ -126,6 +129,42 @@ test('the page is an installable app with the game\u2019s icons, and says so whe
     return [...colours];
   }, maskable.src);
   assert.equal(outside.length, 1, `colours outside the safe circle: ${outside}`);
+
+  // A screenshot for the browser's dialog: a game in play, the picture the script
+  // driver ends the same replay on, each pixel doubled.
+  assert.deepEqual(data.screenshots.map(({ sizes, type, form_factor: form }) => [sizes, type, form]),
+                   [['1280x960', 'image/png', 'wide']]);
+  assert.ok(data.screenshots[0].label, 'the screenshot has a label');
+  if (existsSync(headless)) {
+    const folder = mkdtempSync(join(tmpdir(), 'sapperon-shot-'));
+    t.after(() => rmSync(folder, { recursive: true, force: true }));
+    writeFileSync(join(folder, 'shot.script'),
+                  readFileSync(join(root, 'package', 'screenshot.replay'), 'latin1') + '\nsnap shot.png\n');
+    execFileSync(headless, ['shot.script'], { cwd: folder });
+    const off = await page.evaluate(async ([src, driverPng]) => {
+      const pixels = async (blob) => {
+        const bitmap = await createImageBitmap(blob);
+        const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+      };
+      const shot = await pixels(await (await fetch(src)).blob());
+      const driver = await pixels(new Blob([Uint8Array.from(atob(driverPng), (c) => c.charCodeAt(0))]));
+      if (shot.width !== 2 * driver.width || shot.height !== 2 * driver.height) return -1;
+      let wrong = 0;
+      for (let y = 0; y < shot.height; y++)
+        for (let x = 0; x < shot.width; x++)
+          for (let c = 0; c < 3; c++)
+            if (shot.data[(y * shot.width + x) * 4 + c] !== driver.data[((y >> 1) * driver.width + (x >> 1)) * 4 + c]) {
+              wrong++;
+              break;
+            }
+      return wrong;
+    }, [data.screenshots[0].src, readFileSync(join(folder, 'shot.png')).toString('base64')]);
+    assert.equal(off, 0, 'pixels of the screenshot that are not the driver\'s picture (-1: not twice its size)');
+  } else {
+    t.diagnostic(`${headless} is not built: the screenshot is not compared with the driver's picture`);
+  }
 
   // No Install button until the browser offers to install the page; then it
   // passes the offer on, once.
