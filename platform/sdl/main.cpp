@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
         std::string why;
         speech = connect_to_speech_service(why);
         if (!speech)
-            std::fprintf(stderr, "sapperon: speech is unavailable (%s); the game goes on without it\n", why.c_str());
+            std::fprintf(
+                stderr, "sapperon: speech is unavailable (%s); the game goes on without it (--no-speak stops trying)\n",
+                why.c_str());
     }
     // SIGTERM, SIGINT and SIGHUP end the game as closing its window does; the exit
     // status then says which signal it was.

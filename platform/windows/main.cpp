@@ -110,7 +110,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 std::fprintf(stderr, "sapperon: the voice failed (%s); the game goes on\n", failure.c_str());
             });
             if (!speech)
-                messages.say("sapperon: speech is unavailable (" + why + "); the game goes on without it\n", true);
+                messages.say("sapperon: speech is unavailable (" + why +
+                                 "); the game goes on without it (--no-speak stops trying)\n",
+                             true);
         }
         WindowsPlatform platform(*files, options.full_screen, options.scale, folder.path);
         if (speech) platform.speak_through(std::move(speech));

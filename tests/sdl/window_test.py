@@ -655,7 +655,8 @@ def run_without_speech_service(server, program):
         finally:
             out, err = game.stop()
         lines = err.splitlines()
-        check(out == "" and len(lines) == 1 and lines[0].startswith("sapperon: speech is unavailable ("),
+        check(out == "" and len(lines) == 1 and lines[0].startswith("sapperon: speech is unavailable (")
+              and lines[0].endswith("(--no-speak stops trying)"),
               f"--speak without a speech service wrote {out!r} {err!r}")
         with open(os.path.join(directory, "settings")) as settings:
             check(settings.read() == "speak on\n", "--speak was not kept")
