@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Makes the single-file page: index.html with, in place of its script, the
 unpacking script (unpack.js) and, packed into it, the scripts the site loads
-only when they are needed (the GIF writer, the parts), the game's script and its
-WebAssembly module.  The packing (pack.js, run by node) takes nearly a fifth less room
-than deflate does once the page is gzipped, base64 and all; in the browser the
-unpacking script runs the scripts in their order and hands the module to the
-game's script (packed_module.js).
+only when they are needed (the GIF writer, the parts) and the game's script,
+and apart from them the game's WebAssembly module.  The packing (pack.js, run
+by node) takes nearly a fifth less room than deflate does once the page is
+gzipped, base64 and all; in the browser the unpacking script runs the scripts
+in their order and hands the module to the game's script (packed_module.js).
 
     inline_script.py NODE PACK_JS UNPACK_JS PAGE SCRIPT MODULE OUTPUT [EXTRA...]"""
 
@@ -13,18 +13,20 @@ import subprocess
 import sys
 
 TAG = '<script src="sapperon.js"></script>'
-PACKED = '@SAPPERON_PACKED@'
+SCRIPTS = '@SAPPERON_PACKED_SCRIPTS@'
+MODULE = '@SAPPERON_PACKED_MODULE@'
 SIZES = '@SAPPERON_PACKED_SIZES@'
 
 
-def page_with_scripts(page, unpacker, packed, sizes):
+def page_with_scripts(page, unpacker, scripts, module, sizes):
     if page.count(TAG) != 1:
         raise ValueError('the page has no ' + TAG)
-    if unpacker.count(PACKED) != 1 or unpacker.count(SIZES) != 1:
+    if any(unpacker.count(place) != 1 for place in (SCRIPTS, MODULE, SIZES)):
         raise ValueError('the unpacking script has no place for what it unpacks')
     if '</script' in unpacker:
         raise ValueError('the unpacking script contains </script and cannot be written into a page')
-    script = unpacker.replace(SIZES, ','.join(str(n) for n in sizes)).replace(PACKED, packed)
+    script = unpacker.replace(SIZES, ','.join(str(n) for n in sizes))
+    script = script.replace(SCRIPTS, scripts).replace(MODULE, module)
     return page.replace(TAG, '<script>\n' + script + '\n</script>')
 
 
@@ -33,15 +35,15 @@ def main():
     if len(arguments) < 7:
         sys.exit(__doc__)
     node, pack, unpack, page_file, script_file, module_file, output = arguments[:7]
-    files = arguments[7:] + [script_file, module_file]
+    scripts = arguments[7:] + [script_file]
     sizes = []
-    for name in files:
+    for name in scripts + [module_file]:
         with open(name, 'rb') as read:
             sizes.append(len(read.read()))
-    packed = subprocess.run([node, pack] + files, stdout=subprocess.PIPE, check=True).stdout.decode('ascii')
+    packed = lambda files: subprocess.run([node, pack] + files, stdout=subprocess.PIPE, check=True).stdout.decode('ascii')
     read = lambda name: open(name, encoding='utf-8').read()
     try:
-        page = page_with_scripts(read(page_file), read(unpack), packed, sizes)
+        page = page_with_scripts(read(page_file), read(unpack), packed(scripts), packed([module_file]), sizes)
     except ValueError as error:
         sys.exit('inline_script.py: ' + str(error))
     with open(output, 'w', encoding='utf-8') as out:

@@ -14,8 +14,7 @@ const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.env.SAPPERON_WEB_SITE || join(root, 'build', 'web', 'platform', 'web', 'test-site'));
 const shipped = resolve(process.env.SAPPERON_WEB_SHIPPED_SITE || join(site, '..', 'site'));
 const require = createRequire(import.meta.url);
-const { pack } = require(join(root, 'platform', 'web', 'pack.js'));
-const { sapperonUnpack } = require(join(root, 'platform', 'web', 'unpack.js'));
+const { sapperonCode } = require(join(root, 'platform', 'web', 'unpack.js'));
 const SINGLE_PAGE_LIMIT = 70 * 1024;
 
 // bytes that no model predicts, the same every run
@@ -37,7 +36,8 @@ test('what is packed unpacks as it was', () => {
     'the game\u2019s module': module,
   };
   for (const [name, bytes] of Object.entries(cases)) {
-    assert.deepEqual(sapperonUnpack(pack(bytes), bytes.length), new Uint8Array(bytes), name);
+    const packed = sapperonCode(bytes, bytes.length, true);
+    assert.deepEqual(sapperonCode(packed, bytes.length, false), new Uint8Array(bytes), name);
   }
 });
 
