@@ -117,9 +117,7 @@ std::string border_phrase(const Board& board, const std::vector<int>& opened) {
     std::vector<int> numbered;
     for (const int n : opened)
         if (board.field.content[n] >= 1 && board.field.content[n] <= 8) numbered.push_back(n);
-    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
-    std::make_heap(numbered.begin(), numbered.end());
-    std::sort_heap(numbered.begin(), numbered.end());
+    sort_numbers(numbered);
     std::string phrase = "border";
     int last_row = 0;
     for (const int n : numbered) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/solver.hpp"
+#include "platform/digits.hpp"
 
 namespace sapperon {
 
@@ -39,9 +40,7 @@ std::vector<int> draw(std::vector<int>& squares, int mines, Random& random) {
         std::swap(squares[i], squares[i + pick]);
     }
     std::vector<int> chosen(squares.begin(), squares.begin() + count);
-    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
-    std::make_heap(chosen.begin(), chosen.end());
-    std::sort_heap(chosen.begin(), chosen.end());
+    sort_numbers(chosen);
     return chosen;
 }
 

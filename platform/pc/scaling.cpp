@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/digits.hpp"
+
 namespace sapperon {
 
 namespace {
@@ -151,9 +153,7 @@ void subtract_rects(const PixelRect& whole, const std::vector<PixelRect>& holes,
         edges.push_back(hole.y);
         edges.push_back(hole.y + hole.height);
     }
-    // (a heap sort: for plain numbers the order std::sort gives, in far less code)
-    std::make_heap(edges.begin(), edges.end());
-    std::sort_heap(edges.begin(), edges.end());
+    sort_numbers(edges);
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<PixelRect> across;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {

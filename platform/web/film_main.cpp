@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,19 +47,18 @@ namespace {
 // has already.  (The site's film module keeps it in the smaller MemoryFiles.)
 class MemoryStore final : public ValueStore {
 public:
-    std::optional<std::string> get(const std::string& name) override {
+    std::optional<std::vector<std::uint8_t>> get(const std::string& name) override {
         const std::size_t at = find(name);
         if (at == names_.size()) return std::nullopt;
-        return values_[at];
+        return std::vector<std::uint8_t>(values_[at].begin(), values_[at].end());
     }
-    void set(const std::string& name, const std::string& value) override {
+    void set(const std::string& name, std::span<const std::uint8_t> value) override {
         const std::size_t at = find(name);
         if (at == names_.size()) {
             names_.push_back(name);
-            values_.push_back(value);
-        } else {
-            values_[at] = value;
+            values_.emplace_back();
         }
+        values_[at].assign(value.begin(), value.end());
     }
     void remove(const std::string& name) override {
         const auto at = static_cast<std::ptrdiff_t>(find(name));
@@ -73,7 +73,7 @@ private:
         return static_cast<std::size_t>(std::find(names_.begin(), names_.end(), name) - names_.begin());
     }
     std::vector<std::string> names_;   // (two lists, not one of pairs: the module has their code already)
-    std::vector<std::string> values_;  // of each name
+    std::vector<std::string> values_;  // of each name, its bytes
 };
 
 }  // namespace

@@ -9,17 +9,6 @@ namespace sapperon::web {
 
 namespace {
 
-constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 // The file as it was when it was opened, changed by its own writes.  Every write
 // stores the whole file again.
 class StoredRecordFile : public RecordFile {
@@ -51,7 +40,7 @@ public:
             std::copy(records[r].begin(), records[r].end(),
                       changed.begin() + static_cast<std::ptrdiff_t>(start + r * record_size));
         try {
-            store_.set(name_, base64_encode(changed));
+            store_.set(name_, changed);
         } catch (const Failure& failure) {
             // A write that does not fit closes the file, as a full disk does.
             if (failure.number == failure_number::disk_full) close();
@@ -72,12 +61,12 @@ public:
         store_.hold(name_, kind);
         held_ = true;
         try {
-            std::optional<std::string> value = store_.get(name_);
+            std::optional<std::vector<std::uint8_t>> value = store_.get(name_);
             if (!value) {
-                store_.set(name_, std::string());
                 value.emplace();
+                store_.set(name_, *value);
             }
-            bytes_ = base64_decode(*value);
+            bytes_ = std::move(*value);
         } catch (...) {
             release();
             throw;
@@ -105,50 +94,14 @@ private:
 
 }  // namespace
 
-std::string base64_encode(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        const std::uint32_t group = (static_cast<std::uint32_t>(bytes[i]) << 16) |
-                                    (left > 1 ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0U) |
-                                    (left > 2 ? static_cast<std::uint32_t>(bytes[i + 2]) : 0U);
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += left > 1 ? alphabet[(group >> 6) & 63] : '=';
-        text += left > 2 ? alphabet[group & 63] : '=';
-    }
-    return text;
-}
-
-std::vector<std::uint8_t> base64_decode(std::string_view text) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    std::uint32_t group = 0;
-    int bits = 0;
-    for (const char c : text) {
-        if (c == '=') break;
-        const int value = sextet(c);
-        if (value < 0) continue;
-        group = (group << 6) | static_cast<std::uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(group >> bits));
-            group &= (1U << bits) - 1;
-        }
-    }
-    return bytes;
-}
-
 std::unique_ptr<RecordFile> StoredFileSystem::open(const std::string& name) {
-    std::optional<std::string> value = store_.get(name);
+    std::optional<std::vector<std::uint8_t>> value = store_.get(name);
     if (!value) {
         // A missing file is created empty, as on a disk.
-        store_.set(name, std::string());
         value.emplace();
+        store_.set(name, *value);
     }
-    return std::make_unique<StoredRecordFile>(store_, name, base64_decode(*value));
+    return std::make_unique<StoredRecordFile>(store_, name, std::move(*value));
 }
 
 void StoredFileSystem::remove(const std::string& name) { store_.remove(name); }

@@ -1,13 +1,12 @@
 #pragma once
-// Record files kept as whole values in a store of named text values, such as the
-// browser's localStorage: each file is one value, its exact bytes in base64.  A
-// write replaces the whole value in one step, so the file changes all at once or
-// not at all.
+// Record files kept as whole values in a store of named values, such as the
+// browser's localStorage (which keeps each file's exact bytes in base64): each
+// file is one value.  A write replaces the whole value in one step, so the file
+// changes all at once or not at all.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/record_file.hpp"
@@ -19,10 +18,10 @@ public:
     virtual ~ValueStore() = default;
     // The value kept under the name, or nothing.  A store that cannot be reached
     // throws a Failure.
-    virtual std::optional<std::string> get(const std::string& name) = 0;
+    virtual std::optional<std::vector<std::uint8_t>> get(const std::string& name) = 0;
     // Replaces the value in one step; throws a Failure (61 when the store is
     // full, 70 when it is forbidden) and then keeps the old value.
-    virtual void set(const std::string& name, const std::string& value) = 0;
+    virtual void set(const std::string& name, std::span<const std::uint8_t> value) = 0;
     virtual void remove(const std::string& name) = 0;
     // Keeps the other programs that share the store (the game in another tab)
     // from changing the value (shared) or from reading or changing it (exclusive)
@@ -34,10 +33,6 @@ public:
     }
     virtual void let_go(const std::string& name) noexcept { (void)name; }
 };
-
-std::string base64_encode(std::span<const std::uint8_t> bytes);
-// Characters outside the base64 alphabet are skipped; padding ends the data.
-std::vector<std::uint8_t> base64_decode(std::string_view text);
 
 class StoredFileSystem : public FileSystem {
 public:

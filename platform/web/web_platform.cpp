@@ -120,26 +120,25 @@ EM_JS(void, js_ended, (int fault), {
     Module.sapperon.ended(fault !== 0);
 });
 
-// The store answers with 0, or with the failure number of what went wrong.
-EM_JS(char*, js_store_get, (const char* name, int* failure), {
+// The store answers with 0, or with the failure number of what went wrong.  It
+// keeps each file's bytes in base64; whatever else stands in a value (line
+// breaks, a value put there by other means) is skipped, and padding ends it.
+EM_JS(std::uint8_t*, js_store_get, (const char* name, int* failure_and_size), {
     const result = Module.sapperon.storeGet(UTF8ToString(name));
-    HEAP32[failure >> 2] = result.failure;
+    HEAP32[failure_and_size >> 2] = result.failure;
     if (result.value === null) return 0;
-    // The stored files are base64, all ASCII, copied as they are: a character
-    // beyond ASCII (a value put there by other means) is no base64 digit either way,
-    // and goes over as 255, which the reader skips as it skips any such byte.
-    const value = result.value;
-    const text = _malloc(value.length + 1);
-    for (let i = 0; i < value.length; i++) {
-        const code = value.charCodeAt(i);
-        HEAPU8[text + i] = code < 128 ? code : 255;
-    }
-    HEAPU8[text + value.length] = 0;
-    return text;
+    const digits = result.value.split("=")[0].replace(/[^A-Za-z0-9+/]/g, "");
+    const bytes = atob(digits.length % 4 === 1 ? digits.slice(0, -1) : digits);
+    const value = _malloc(bytes.length + 1);
+    for (let i = 0; i < bytes.length; i++) HEAPU8[value + i] = bytes.charCodeAt(i);
+    HEAP32[(failure_and_size >> 2) + 1] = bytes.length;
+    return value;
 });
 
-EM_JS(int, js_store_set, (const char* name, const char* value), {
-    return Module.sapperon.storeSet(UTF8ToString(name), UTF8ToString(value));
+EM_JS(int, js_store_set, (const char* name, const std::uint8_t* value, int size), {
+    let bytes = "";
+    for (let i = 0; i < size; i++) bytes += String.fromCharCode(HEAPU8[value + i]);
+    return Module.sapperon.storeSet(UTF8ToString(name), btoa(bytes));
 });
 
 EM_JS(int, js_store_remove, (const char* name), {
@@ -224,18 +223,19 @@ public:
 
 }  // namespace
 
-std::optional<std::string> LocalStorage::get(const std::string& name) {
-    int failure = 0;
-    char* text = js_store_get(name.c_str(), &failure);
-    if (failure != 0) throw Failure(failure, "reading the highscores from the browser's storage");
-    if (text == nullptr) return std::nullopt;
-    std::string value(text);
-    std::free(text);
+std::optional<std::vector<std::uint8_t>> LocalStorage::get(const std::string& name) {
+    int failure_and_size[2] = {0, 0};
+    std::uint8_t* bytes = js_store_get(name.c_str(), failure_and_size);
+    if (failure_and_size[0] != 0)
+        throw Failure(failure_and_size[0], "reading the highscores from the browser's storage");
+    if (bytes == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> value(bytes, bytes + failure_and_size[1]);
+    std::free(bytes);
     return value;
 }
 
-void LocalStorage::set(const std::string& name, const std::string& value) {
-    const int failure = js_store_set(name.c_str(), value.c_str());
+void LocalStorage::set(const std::string& name, std::span<const std::uint8_t> value) {
+    const int failure = js_store_set(name.c_str(), value.data(), static_cast<int>(value.size()));
     if (failure != 0) throw Failure(failure, "storing the highscores in the browser");
 }
 

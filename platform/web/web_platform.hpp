@@ -21,8 +21,8 @@ namespace sapperon::web {
 // localStorage, reached from the page's script.
 class LocalStorage : public ValueStore {
 public:
-    std::optional<std::string> get(const std::string& name) override;
-    void set(const std::string& name, const std::string& value) override;
+    std::optional<std::vector<std::uint8_t>> get(const std::string& name) override;
+    void set(const std::string& name, std::span<const std::uint8_t> value) override;
     void remove(const std::string& name) override;
     // A Web Lock of the value's name, which the game in every tab of the page and
     // the page's import ask for as well.

@@ -351,6 +351,16 @@ test('merging onto a damaged stored value replaces it and says so; undo brings i
   assert.equal(await storedValue(page), 'not\u00a0base64!');
 });
 
+test('the game reads a stored file whose base64 is broken into lines, as other tools write it', async (t) => {
+  const page = await openTab(t, await newProfile(t));
+  const text = highscoreFile([[[42, 'In lines', '20.12.2026', '10:00:00']]]).toString('base64').replace(/.{76}/g, '$&\r\n');
+  await page.evaluate(([name, value]) => localStorage.setItem(name, value), [FILE, text]);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await graphicsTextAt(page, 164, 40, 'In lines');
+});
+
 // On the tests' board Enter on the bottom-right cell wins at once; on the page as
 // it ships the mines lie at random, where that (nearly) never wins.
 test('the page as it ships takes no mines from its address', async (t) => {

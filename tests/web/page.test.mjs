@@ -97,10 +97,8 @@ test('a keyboard-only player tabs through every control and the tables and back 
   });
 
 // Every file a server sees while a first visit loads, installs its worker and
-// settles, each once, at gzip -9.  (A known miss while the module and its script
-// are over their own budget: reported, not failing the run.)
-test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included',
-     { todo: 'missed by about 0.1 KB since the modern rules grew the module and its script again' }, async (t) => {
+// settles, each once, at gzip -9.
+test('a first visit fetches at most 60 KB gzip, the service worker\u2019s fetches included', async (t) => {
   const requests = [];
   const server = await serve(shipped, { requests });
   t.after(() => server.close());

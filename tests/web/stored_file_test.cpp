@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <numeric>
 
 #include "platform/failure.hpp"
 
@@ -15,23 +14,21 @@ namespace {
 // A store in memory that fails on demand, as a full or forbidden localStorage does.
 class MemoryStore : public ValueStore {
 public:
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::vector<std::uint8_t>> values;
     int fail_get = 0;  // failure number of every get, 0 for none
     int fail_set = 0;
 
-    std::optional<std::string> get(const std::string& name) override {
+    std::optional<std::vector<std::uint8_t>> get(const std::string& name) override {
         if (fail_get != 0) throw Failure(fail_get);
         auto it = values.find(name);
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void set(const std::string& name, const std::string& value) override {
+    void set(const std::string& name, std::span<const std::uint8_t> value) override {
         if (fail_set != 0) throw Failure(fail_set);
-        values[name] = value;
+        values[name].assign(value.begin(), value.end());
     }
     void remove(const std::string& name) override { values.erase(name); }
-
-    std::vector<std::uint8_t> bytes(const std::string& name) { return base64_decode(values.at(name)); }
 };
 
 Record filled(std::uint8_t value) {
@@ -49,27 +46,12 @@ int failure_of(const std::function<void()>& action) {
     return 0;
 }
 
-TEST(Base64, EncodesAndDecodesEveryLengthAndByte) {
-    EXPECT_EQ(base64_encode(std::vector<std::uint8_t>{'M', 'a', 'n'}), "TWFu");
-    EXPECT_EQ(base64_encode(std::vector<std::uint8_t>{'M', 'a'}), "TWE=");
-    EXPECT_EQ(base64_encode(std::vector<std::uint8_t>{'M'}), "TQ==");
-    EXPECT_EQ(base64_encode(std::vector<std::uint8_t>{}), "");
-    std::vector<std::uint8_t> all(256);
-    std::iota(all.begin(), all.end(), 0);
-    for (std::size_t length = 0; length <= all.size(); length += 1) {
-        const std::vector<std::uint8_t> bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
-        ASSERT_EQ(base64_decode(base64_encode(bytes)), bytes) << length;
-    }
-    // Line breaks and other stray characters are skipped.
-    EXPECT_EQ(base64_decode("TW\nFu\r\n"), (std::vector<std::uint8_t>{'M', 'a', 'n'}));
-}
-
 TEST(StoredFile, OpeningAMissingFileCreatesItEmpty) {
     MemoryStore store;
     StoredFileSystem files(store);
     auto file = files.open("SAPPERON.HIG");
     ASSERT_TRUE(store.values.contains("SAPPERON.HIG"));
-    EXPECT_EQ(store.values["SAPPERON.HIG"], "");
+    EXPECT_TRUE(store.values["SAPPERON.HIG"].empty());
     Record record = filled(7);
     EXPECT_FALSE(file->read(1, record));
     EXPECT_EQ(record, filled(0));
@@ -81,13 +63,13 @@ TEST(StoredFile, WritesExtendTheFileAndReadsPastItsEndGiveZeros) {
     auto file = files.open("F");
     const Record last = filled(0x39);
     file->write(48, std::span(&last, 1));
-    const auto bytes = store.bytes("F");
+    const auto bytes = store.values.at("F");
     ASSERT_EQ(bytes.size(), 6144U);
     EXPECT_TRUE(std::all_of(bytes.begin(), bytes.begin() + 47 * 128, [](auto b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(bytes.begin() + 47 * 128, bytes.end(), [](auto b) { return b == 0x39; }));
 
     // A file of 100 bytes: record 1 lies partly beyond its end.
-    store.values["F"] = base64_encode(std::vector<std::uint8_t>(100, 0xAB));
+    store.values["F"] = std::vector<std::uint8_t>(100, 0xAB);
     auto short_file = files.open("F");
     Record record;
     EXPECT_FALSE(short_file->read(1, record));
@@ -104,7 +86,7 @@ TEST(StoredFile, ABlockOfRecordsIsStoredInOneChangeAndReadBack) {
     std::vector<Record> block;
     for (int i = 0; i < 16; ++i) block.push_back(filled(static_cast<std::uint8_t>(i + 1)));
     file->write(17, block);
-    ASSERT_EQ(store.bytes("F").size(), 32U * 128);
+    ASSERT_EQ(store.values.at("F").size(), 32U * 128);
     auto reopened = files.open("F");
     Record record;
     EXPECT_TRUE(reopened->read(32, record));
@@ -119,7 +101,7 @@ TEST(StoredFile, AFullStoreKeepsTheOldFileAndClosesIt) {
     auto file = files.open("F");
     const Record one = filled(1);
     file->write(1, std::span(&one, 1));
-    const std::string before = store.values["F"];
+    const std::vector<std::uint8_t> before = store.values["F"];
 
     store.fail_set = failure_number::disk_full;
     const Record two = filled(2);
@@ -146,11 +128,11 @@ TEST(StoredFile, AForbiddenStoreFailsAtOpenOrWrite) {
     store.fail_set = failure_number::permission_denied;
     EXPECT_EQ(failure_of([&] { files.open("F"); }), 70);
     // ...and an existing one fails at its first write, and stays open.
-    store.values["F"] = "";
+    store.values["F"] = {};
     auto file = files.open("F");
     const Record one = filled(1);
     EXPECT_EQ(failure_of([&] { file->write(1, std::span(&one, 1)); }), 70);
-    EXPECT_EQ(store.values["F"], "");
+    EXPECT_TRUE(store.values["F"].empty());
     Record record;
     EXPECT_FALSE(file->read(1, record));
 }
