@@ -92,6 +92,9 @@ test('the page is an installable app with the game\u2019s icons and a screenshot
   t.after(() => server.close());
   const { context, page } = await open(t, server.url + 'index.html');
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // (before Chromium is asked whether the page installs: that fetches the screenshot)
+  assert.equal(await page.evaluate(async () => (await caches.match('screenshot.png')) === undefined), true,
+               'the worker does not fetch the screenshot ahead');
 
   const cdp = await context.newCDPSession(page);
   const manifest = await cdp.send('Page.getAppManifest');

@@ -137,6 +137,23 @@ test('a click\u2019s run of arrows says only the square where it ends, then what
   assert.deepEqual(said, ['row 5, column 4, covered', '2']);
 });
 
+test('Esc says the game was given up and END GAME that the game has ended, once each', async (t) => {
+  const page = await open(t);
+  await hears(page, 'MAIN MENU, START GAME, 1 of 4');
+  await page.keyboard.press('Enter');
+  await hears(page, 'new game, LEVEL EASY, 9 columns, 9 rows, 10 mines');
+  await page.keyboard.press('Escape');
+  await hears(page, 'game given up');
+  await hears(page, 'MAIN MENU, START GAME, 1 of 4');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  await hears(page, 'The game has ended.');
+  await until(page, () => !document.getElementById('ended').hidden);
+  const said = (await heard(page)).map((p) => p.text);
+  assert.deepEqual(['game given up', 'The game has ended.'].map((text) => said.filter((s) => s === text).length), [1, 1],
+                   said.join(' / '));
+});
+
 test('the touch key pad has the status key too', async (t) => {
   const page = await open(t, '', { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
   await hears(page, 'MAIN MENU, START GAME, 1 of 4');
