@@ -102,6 +102,9 @@ test('the page is an installable app with the game\u2019s icons and a screenshot
   const data = JSON.parse(manifest.data);
   assert.equal(data.name, 'SAPPERON');
   assert.equal(data.display, 'standalone');
+  // A link to the page, shared or found, says what it is as the installed app does.
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name=description]')?.content),
+               data.description);
   // Chromium's own verdict; a private profile like the test's is never offered
   // an installation, so that one reason does not count.
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
