@@ -383,12 +383,13 @@ std::optional<DealtMines> WebPlatform::deal_elsewhere(int width, int height, int
     // (the game deals the safe first move itself when the module is not there or
     // answers out of bounds, with its random numbers as they were)
     if (count < 0 || count > mines) return std::nullopt;
-    random().set_state(static_cast<std::uint32_t>(after[0]) |
-                       (std::uint64_t{static_cast<std::uint32_t>(after[1])} << 32));
+    const std::uint64_t moved_on =
+        static_cast<std::uint32_t>(after[0]) | (std::uint64_t{static_cast<std::uint32_t>(after[1])} << 32);
     const bool needs_no_guess = after[2] != 0;
     io.resize(static_cast<std::size_t>(count));
     for (const int n : io)
         if (n < 1 || n > width * height) return std::nullopt;
+    random().set_state(moved_on);
     return DealtMines{std::move(io), needs_no_guess};
 }
 
