@@ -124,9 +124,7 @@ int main(int argc, char** argv) {
         if (speech) platform.speak_through(std::move(speech));
         platform.play_by(rules);
         platform.gif_of_replay = [](const std::string& text) {
-            auto film = film_of_replay(text, "the last game");
-            const Film* filmed = std::get_if<Film>(&film);
-            return filmed != nullptr ? encode_gif(*filmed, 1) : std::vector<std::uint8_t>{};
+            return gif_of_replay(text, "the last game", [](sapperon::Platform& p) { sapperon::run_program(p); });
         };
         try {
             sapperon::run_program(platform);

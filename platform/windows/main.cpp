@@ -13,7 +13,6 @@
 #include "platform/desktop/kept_settings.hpp"
 #include "platform/os/wide_text.hpp"
 #include "platform/replay/gif_writer.hpp"
-#include "platform/replay/replay_film.hpp"
 #include "platform/windows/data_folder.hpp"
 #include "platform/windows/speech.hpp"
 #include "platform/windows/windows_platform.hpp"
@@ -118,10 +117,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         if (speech) platform.speak_through(std::move(speech));
         // Ctrl+F6's GIF: the replay played on the headless platform and filmed.
         platform.gif_of_replay = [](const std::string& text) {
-            auto filmed = sapperon::replay::film_replay(text, "the last game",
-                                                        [](sapperon::Platform& p) { sapperon::run_program(p); });
-            const auto* film = std::get_if<sapperon::Film>(&filmed);
-            return film != nullptr ? sapperon::encode_gif(*film, 1) : std::vector<std::uint8_t>{};
+            return sapperon::gif_of_replay(text, "the last game",
+                                           [](sapperon::Platform& p) { sapperon::run_program(p); });
         };
         platform.play_by(rules);
         try {
